@@ -1,0 +1,69 @@
+#include "args.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "util.h"
+
+namespace {
+
+const char* const AUTHOR_LINE = "Morvaldt <morvaldt@bonkhead.example>";
+const char* const WEB_ADDRESS = "https://bonkhead.example/";
+
+bool is_option(const char* arg, const char* short_form, const char* long_form) {
+  return std::strcmp(arg, short_form) == 0 || std::strcmp(arg, long_form) == 0;
+}
+
+}  // namespace
+
+// The sentences run on across calls; puts ends a call with a line end,
+// printf does not.
+void print_help() {
+  puts("Usage:  bonkhead [OPTION]\n");
+  puts("Bonkhead is a Wingflutz knockoff.  If you aren't familar");
+  printf("with the genre, your goal in this game is to pilot the face ");
+  printf("between\npairs of pipes.  The more pipes you pass, the higher ");
+  puts("your score.\n");
+  printf("To flap the head, you can press the spacebar, click the mouse or ");
+  printf("push a button\non your gamepad (assuming it's plugged in).  ");
+  puts("To quit, press ESCAPE or 'Q'.\n");
+  printf("Additionally, you may press 'S' to mute sound effects, 'M' to ");
+  printf("mute the music,\n'G' to toggle mouse grabbing and 'R' to reset ");
+  puts("the game.\n");
+  puts("Options:\n");
+  puts("  -h or --help:\t\tPrint this help text");
+  puts("  -v or --version:\tPrint version and author info");
+  puts("  -l or --limit-fps:\tLimit FPS to 60, disable vsync");
+  puts("  -m or --mute:\t\tStart with music and sound muted");
+}
+
+void print_version() {
+  printf("Bonkhead version %s\n", VERSION.c_str());
+  puts(AUTHOR_LINE);
+  puts(WEB_ADDRESS);
+}
+
+// Each argument is compared whole and case-sensitively; anything unknown
+// is reported (as data, never as a format) and skipped.
+int check_args(int argc, char** argv) {
+  if (argc <= 1) return 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (is_option(arg, "-h", "--help")) {
+      print_help();
+      return -1;
+    }
+    if (is_option(arg, "-v", "--version")) {
+      print_version();
+      return -1;
+    }
+    if (is_option(arg, "-m", "--mute")) {
+      gMute = true;
+    } else if (is_option(arg, "-l", "--limit-fps")) {
+      gLimitFPS = true;
+    } else {
+      printf("WARNING:  Unknown option:  '%s'\n", arg);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,39 @@
+// The skyline: buildings on the ground line drifting one pixel per frame,
+// with now and then a gap where a departure is not replaced.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "texture.h"
+
+struct BuildingStruct {
+  SDL_Rect clip;
+  int x;
+  int y;
+  int w;
+  int h;
+};
+
+class Buildings {
+ public:
+  Buildings();
+  ~Buildings();
+  Buildings(const Buildings&) = delete;
+  Buildings& operator=(const Buildings&) = delete;
+
+  bool init();
+  void add_building(int x, int y);
+  void update();
+  void render();
+  void layout();
+
+  const std::vector<BuildingStruct>& get_buildings() const { return buildings; }
+
+ private:
+  std::vector<BuildingStruct> buildings;
+  Texture* textures[2];
+  SDL_Rect clips[3];
+  int scale;
+};

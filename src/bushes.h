@@ -1,0 +1,40 @@
+// The nearest scenery layer: a row of bushes at half the course speed that
+// never gaps.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "texture.h"
+
+struct BushStruct {
+  int x;
+  int y;
+  int w;
+  int h;
+  SDL_Rect clip;
+};
+
+class Bushes {
+ public:
+  Bushes();
+  ~Bushes();
+  Bushes(const Bushes&) = delete;
+  Bushes& operator=(const Bushes&) = delete;
+
+  bool init();
+  void add_bush(int x, int y);
+  void update();
+  void render();
+  void layout();
+  void free_textures();
+
+  const std::vector<BushStruct>& get_bushes() const { return bushes; }
+
+ private:
+  std::vector<BushStruct> bushes;
+  Texture* textures[2];
+  int scale;
+  SDL_Rect clips[3];
+};

@@ -1,0 +1,80 @@
+#include "close.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include "buildings.h"
+#include "bushes.h"
+#include "clouds.h"
+#include "face.h"
+#include "files.h"
+#include "ground.h"
+#include "hud.h"
+#include "menu.h"
+#include "pipes.h"
+#include "stars.h"
+#include "texture.h"
+#include "util.h"
+
+namespace {
+
+template <typename T>
+void delete_object(T*& object) {
+  delete object;
+  object = nullptr;
+}
+
+void close_font(TTF_Font*& font) {
+  if (font != nullptr) TTF_CloseFont(font);
+  font = nullptr;
+}
+
+}  // namespace
+
+void kill_objects() {
+  delete_object(gFace);
+  delete_object(gPipes);
+  delete_object(gGround);
+  delete_object(gHud);
+  delete_object(gMenu);
+  delete_object(gClouds);
+  delete_object(gBuildings);
+  delete_object(gBushes);
+  delete_object(gStars);
+}
+
+// Back to front: every texture goes while the renderer still exists, the
+// score is written once the run is over, sounds stop before they are freed.
+void close() {
+  delete_object(gAButton);
+  delete_object(gIntroText);
+  delete_object(gIntroTextShadow);
+  delete_object(gCreditsText1);
+  delete_object(gCreditsText2);
+  delete_object(gCreditsText3);
+  kill_objects();
+  if (gFiles != nullptr) gFiles->write_score();
+  delete_object(gFiles);
+  if (Mix_Playing(-1) > 0) Mix_HaltChannel(-1);
+  Mix_FreeChunk(gFaceKilled);
+  Mix_FreeChunk(gFlap);
+  Mix_FreeChunk(gScore);
+  gFaceKilled = gFlap = gScore = nullptr;
+  if (Mix_PlayingMusic() > 0) Mix_HaltMusic();
+  Mix_FreeMusic(gMusic);
+  gMusic = nullptr;
+  close_font(gFont);
+  close_font(gFontSmall);
+  close_font(gFontTiny);
+  SDL_DestroyRenderer(gRenderer);
+  gRenderer = nullptr;
+  SDL_DestroyWindow(gWindow);
+  gWindow = nullptr;
+  SDL_JoystickClose(gPad1);
+  gPad1 = nullptr;
+  TTF_Quit();
+  Mix_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+void close();
+void kill_objects();

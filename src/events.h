@@ -1,0 +1,8 @@
+#pragma once
+
+#include <SDL.h>
+
+// Empties the event queue into `event`, handling each event in turn.
+void events(SDL_Event& event);
+void events_main(SDL_Event& event);
+void events_intro(SDL_Event& event);

@@ -1,0 +1,72 @@
+// The player: a picture that falls, flaps on the one button, tilts with
+// its speed and dies on a pipe or the ground.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "texture.h"
+
+class Face {
+ public:
+  Face();
+  ~Face();
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+
+  bool init();
+  void set_scale(int s);
+  void scale_colliders(int s);
+  bool set_texture_object(Texture* t);
+  void free_texture_object(Texture* t);
+  void free_textures();
+
+  void set_default_position(int x, int y);
+  int get_default_pos_x() const { return default_pos_x; }
+  int get_default_pos_y() const { return default_pos_y; }
+  void set_position(int x, int y);
+  int get_pos_x() const { return pos_x; }
+  int get_pos_y() const { return pos_y; }
+  void set_dimensions(int w, int h);
+  void set_width(int w);
+  void set_height(int h);
+  int get_width() const { return width; }
+  int get_height() const { return height; }
+  int get_texture_width() const;
+  int get_texture_height() const;
+  int get_scale() const { return scale; }
+
+  void set_lift(int l) { lift = l; }
+  int get_lift() const { return lift; }
+  void set_flapped(bool f) { flapped = f; }
+  bool get_flapped() const { return flapped; }
+  void live() { alive = true; }
+  bool is_alive() const { return alive; }
+  double get_angle() const { return angle; }
+  void flap();
+  void kill();
+
+  void events(SDL_Event& e);
+  void update();
+  void render();
+  std::vector<Collider> get_colliders() const;
+  void draw_colliders();
+
+ private:
+  void press();
+
+  Texture* texture;
+  int pos_x, pos_y;
+  int default_pos_x, default_pos_y;
+  int width, height;
+  int texture_width, texture_height;
+  int scale;
+  int lift;
+  int gravity_ticks;
+  int max_lift;
+  bool flapped;
+  bool alive;
+  double angle;
+  std::vector<Collider> colliders;
+};

@@ -1,0 +1,149 @@
+#include "load.h"
+
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+#include "buildings.h"
+#include "bushes.h"
+#include "clouds.h"
+#include "face.h"
+#include "files.h"
+#include "ground.h"
+#include "hud.h"
+#include "menu.h"
+#include "pipes.h"
+#include "stars.h"
+#include "texture.h"
+#include "util.h"
+
+namespace {
+
+const char* const FONT_PATH = "data/fonts/Minercraftory.ttf";
+
+// Each failing step prints its own line and the caller adds one, so a
+// failure reads as a chain from the innermost cause outwards.
+bool step(bool ok, const char* message) {
+  if (!ok) puts(message);
+  return ok;
+}
+
+Mix_Chunk* load_chunk(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+
+bool load_chunk_into(Mix_Chunk*& chunk, const char* path, const char* message) {
+  chunk = load_chunk(path);
+  if (chunk == nullptr) printf("%s:  %s\n", message, SDL_GetError());
+  return chunk != nullptr;
+}
+
+bool load_font_into(TTF_Font*& font, int points) {
+  font = TTF_OpenFont(FONT_PATH, points);
+  if (font == nullptr) printf("ERROR:  Could not load font:  %s\n", SDL_GetError());
+  return font != nullptr;
+}
+
+bool make_text(Texture*& texture, TTF_Font* font, const char* text, int color, const char* message) {
+  texture = new Texture();
+  return step(texture->create_texture_from_string(font, text, colors[color]), message);
+}
+
+// The pointer is set before init runs, so a half-made object is still
+// deleted by the next kill_objects.
+template <typename T>
+bool load_object(T*& global, const char* message) {
+  global = new T();
+  return step(global->init(), message);
+}
+
+}  // namespace
+
+bool load_media() {
+  return step(load_gfx(), "ERROR:  Could not load graphics") &&
+         step(load_sounds(), "ERROR:  Could not load sounds") &&
+         step(load_music(), "ERROR:  Could not load the music") &&
+         step(load_fonts(), "ERROR:  Could not load fonts") &&
+         step(load_text(), "ERROR:  Could not load text textures") && load_files() &&
+         step(load_objects(), "ERROR:  Could not load global objects");
+}
+
+bool load_gfx() {
+  gAButton = new Texture();
+  return step(gAButton->create_texture_from_file("data/gfx/abutton.png", false),
+              "ERROR:  Could not load 'A Button' texture");
+}
+
+bool load_sounds() {
+  return load_chunk_into(gFaceKilled, "data/sfx/sound_punch.ogg",
+                         "ERROR:  Could not load the face killed sound effect") &&
+         load_chunk_into(gFlap, "data/sfx/sound_flap.ogg", "ERROR:  Could not load the flap sound") &&
+         load_chunk_into(gScore, "data/sfx/sound_score.ogg", "ERROR:  Could not load the score sound");
+}
+
+bool load_music() {
+  gMusic = Mix_LoadMUS("data/music/silly-fun.ogg");
+  if (gMusic == nullptr) printf("ERROR:  Unable to load music file:  %s\n", SDL_GetError());
+  return gMusic != nullptr;
+}
+
+bool load_fonts() {
+  return load_font_into(gFont, 64) && load_font_into(gFontSmall, 32) && load_font_into(gFontTiny, 24);
+}
+
+// The prompt is chosen once: with a pad attached it leaves six blanks for
+// the button picture.
+bool load_text() {
+  const char* prompt = SDL_NumJoysticks() > 0 ? "Press      to start" : "Press SPACE to start";
+  return make_text(gIntroText, gFont, prompt, COLOR_WHITE, "ERROR:  Could not load intro text") &&
+         make_text(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow") &&
+         make_text(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
+                   "ERROR:  Could not load credits text 1") &&
+         make_text(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
+                   "ERROR:  Could not load credits text 2") &&
+         make_text(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
+                   "ERROR:  Could not load credits text 3");
+}
+
+// Never fails: without a readable file the game starts from 0 and makes
+// the file; without a writable one it still plays and tries again at exit.
+bool load_files() {
+  gFiles = new Files();
+  if (!gFiles->read_score() && gFiles->write_score()) printf("Created file '%s'\n", gFiles->get_data_path());
+  return true;
+}
+
+bool load_objects() {
+  if (!step(load_player(), "ERROR:  Could not load player object")) return false;
+  bool ok = step(load_pipes(), "ERROR:  Could not load pipes") &&
+            step(load_ground(), "ERROR:  Could not load ground") &&
+            step(load_hud(), "ERROR:  Could not load HUD") &&
+            step(load_menu(), "ERROR:  Could not load menu object") &&
+            step(load_clouds(), "ERROR:  Could not load clouds") &&
+            step(load_buildings(), "ERROR:  Could not load buildings") &&
+            step(load_bushes(), "ERROR:  Could not load bushes");
+  if (!ok) return false;
+  if (currentTimeOfDay == TIME_NIGHT) load_stars();
+  return true;
+}
+
+bool load_player() {
+  gFace = new Face();
+  if (!step(gFace->init(), "ERROR:  Could not load face")) return false;
+  gFace->set_scale(gScale);
+  int x = (gWidth - gFace->get_width()) / 2;
+  int y = (gHeight - gFace->get_height()) / 2;
+  gFace->set_default_position(x, y);
+  gFace->set_position(x, y);
+  gFace->scale_colliders(gScale);
+  return true;
+}
+
+bool load_pipes() { return load_object(gPipes, "ERROR:  Could not init pipes"); }
+bool load_ground() { return load_object(gGround, "ERROR:  Could not init ground"); }
+bool load_hud() { return load_object(gHud, "ERROR:  Could not init HUD"); }
+bool load_menu() { return load_object(gMenu, "ERROR:  Could not init menu object"); }
+bool load_clouds() { return load_object(gClouds, "ERROR:  Could not init clouds"); }
+bool load_buildings() { return load_object(gBuildings, "ERROR:  Could not init buildings"); }
+bool load_bushes() { return load_object(gBushes, "ERROR:  Could not init bushes"); }
+
+void load_stars() { gStars = new Stars(); }

@@ -1,0 +1,43 @@
+// The obstacles of a run: pipe pairs with a random gap, entering on a
+// fixed beat, scored once when their centre passes the face's centre.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "texture.h"
+
+struct PipeStruct {
+  SDL_Rect top;
+  SDL_Rect bottom;
+  bool scored;
+};
+
+class Pipes {
+ public:
+  Pipes();
+  ~Pipes();
+  Pipes(const Pipes&) = delete;
+  Pipes& operator=(const Pipes&) = delete;
+
+  bool init();
+  void update();
+  void render();
+  std::vector<SDL_Rect> get_colliders() const;
+  void draw_colliders();
+  void add_pipes();
+  void score();
+  void free_texture(Texture* t);
+  void free_textures();
+
+  // Read access for the frame loop's tests and tools.
+  const std::vector<PipeStruct>& get_pairs() const { return pairs; }
+
+ private:
+  Texture* top_texture;
+  Texture* body_texture;
+  std::vector<PipeStruct> pairs;
+  int spawn_counter;
+  int start_delay;
+};

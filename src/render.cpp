@@ -1,0 +1,99 @@
+#include "render.h"
+
+#include "buildings.h"
+#include "bushes.h"
+#include "clouds.h"
+#include "face.h"
+#include "ground.h"
+#include "hud.h"
+#include "menu.h"
+#include "pipes.h"
+#include "stars.h"
+#include "texture.h"
+#include "util.h"
+
+// A failed reset can leave some objects absent; every step skips those.
+namespace {
+
+void clear_sky() {
+  const SDL_Color& sky = colors[currentTimeOfDay == TIME_NIGHT ? COLOR_SKY_NIGHT : COLOR_SKY_DAY];
+  SDL_SetRenderDrawColor(gRenderer, sky.r, sky.g, sky.b, sky.a);
+  SDL_RenderClear(gRenderer);
+}
+
+void render_scenery() {
+  if (gClouds != nullptr) gClouds->render();
+  if (gBuildings != nullptr) gBuildings->render();
+  if (gBushes != nullptr) gBushes->render();
+}
+
+void render_self_of(Texture* t) {
+  if (t != nullptr) t->render_self();
+}
+
+// The start prompt and its shadow, centred on the ground strip, with the
+// gamepad button drawn under the prompt's gap when a pad is attached.
+void render_prompt() {
+  if (gIntroText == nullptr || gIntroTextShadow == nullptr) return;
+  int sw = gIntroTextShadow->get_width();
+  int sh = gIntroTextShadow->get_height();
+  gIntroTextShadow->set_position((gWidth - sw) / 2 + 4, sh / 2 + bHeight + 4);
+  int tw = gIntroText->get_width();
+  int th = gIntroText->get_height();
+  gIntroText->set_position((gWidth - tw) / 2, th / 2 + bHeight);
+  if (SDL_NumJoysticks() > 0 && gAButton != nullptr) {
+    int tx = gIntroText->get_pos_x();
+    int ty = gIntroText->get_pos_y();
+    int x = static_cast<int>(static_cast<float>(tx + tw / 2.5));
+    gAButton->render(x, ty + th / 4, gAButton->get_width(), gAButton->get_height(), nullptr);
+  }
+  gIntroTextShadow->render_self();
+  gIntroText->render_self();
+}
+
+void render_credits() {
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 192);
+  SDL_Rect box = {(gWidth - gWidth / 2) / 2, gHeight / 20, gWidth / 2, gHeight / 3};
+  SDL_RenderFillRect(gRenderer, &box);
+  Texture* lines[3] = {gCreditsText1, gCreditsText2, gCreditsText3};
+  for (int i = 0; i < 3; ++i) {
+    Texture* t = lines[i];
+    if (t == nullptr) continue;
+    t->set_position(box.x + (box.w - t->get_width()) / 2, box.y + (2 * i + 1) * t->get_height());
+  }
+  for (Texture* t : lines) render_self_of(t);
+}
+
+}  // namespace
+
+void render() {
+  clear_sky();
+  if (currentScreen == SCREEN_MAIN) {
+    render_main();
+  } else if (currentScreen == SCREEN_INTRO) {
+    render_main();
+    render_intro();
+  }
+}
+
+// Back to front: the pipes cover the face, the ground covers the pipes'
+// feet, the score lies on the ground and the panel on top of everything.
+void render_main() {
+  if (currentTimeOfDay == TIME_NIGHT && gStars != nullptr) gStars->render();
+  render_scenery();
+  if (gFace != nullptr) gFace->render();
+  if (gPipes != nullptr) gPipes->render();
+  if (gGround != nullptr) gGround->render();
+  if (gHud != nullptr) gHud->render();
+  if (gMenu != nullptr) gMenu->render();
+}
+
+// Drawn over the whole main list: the scenery, face and ground once more
+// (the ground hides the score), then the prompt and the credits box.
+void render_intro() {
+  render_scenery();
+  if (gFace != nullptr) gFace->render();
+  if (gGround != nullptr) gGround->render();
+  render_prompt();
+  render_credits();
+}

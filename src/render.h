@@ -1,0 +1,5 @@
+#pragma once
+
+void render();
+void render_main();
+void render_intro();

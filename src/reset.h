@@ -1,0 +1,4 @@
+#pragma once
+
+void reset();
+void change_time();

@@ -1,0 +1,4 @@
+#pragma once
+
+void toggle_music();
+void toggle_sounds();

@@ -1,0 +1,25 @@
+// The night sky's fixed star field: single pixels, mostly white.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+struct StarStruct {
+  int x;
+  int y;
+  SDL_Color color;
+};
+
+class Stars {
+ public:
+  Stars();
+  ~Stars() {}
+  void add_star(int x, int y);
+  void render();
+
+  const std::vector<StarStruct>& get_stars() const { return stars; }
+
+ private:
+  std::vector<StarStruct> stars;
+};

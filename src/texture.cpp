@@ -1,0 +1,231 @@
+#include "texture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "util.h"
+
+Texture::Texture()
+    : texture(nullptr),
+      pos_x(0),
+      pos_y(0),
+      texture_width(0),
+      texture_height(0),
+      width(0),
+      height(0),
+      fading(false),
+      flashing(false),
+      flash_ticks(0),
+      max_flash_ticks(60),
+      max_flash_ticks_default(60),
+      focus(false),
+      saved_color{255, 255, 255, 255} {}
+
+Texture::~Texture() { free_texture(); }
+
+void Texture::free_texture() {
+  if (texture != nullptr) {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  texture_width = texture_height = width = height = 0;
+}
+
+// Turns a decoded surface into the GPU texture and takes its size. The
+// surface stays the caller's.
+bool Texture::store_surface(SDL_Surface* surface) {
+  texture = SDL_CreateTextureFromSurface(gRenderer, surface);
+  if (texture == nullptr) {
+    printf("ERROR:  Cannot create texture from surface.  SDL Error:  %s\n", SDL_GetError());
+    return false;
+  }
+  texture_width = width = surface->w;
+  texture_height = height = surface->h;
+  return true;
+}
+
+bool Texture::create_texture_from_file(const char* path, bool scan) {
+  free_texture();
+  SDL_Surface* surface = IMG_Load(path);
+  if (surface == nullptr) {
+    printf("ERROR:  Could not create surface from '%s':  IMG Error:  %s\n", path, SDL_GetError());
+    return false;
+  }
+  // Render targets are made in the format of the first picture decoded.
+  if (gPixelFormat == 0) gPixelFormat = surface->format->format;
+  SDL_Texture* made = SDL_CreateTextureFromSurface(gRenderer, surface);
+  if (made == nullptr) {
+    printf("ERROR:  Cannot create texture from surface.  SDL Error:  %s\n", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  texture = made;
+  if (scan) generate_colliders(surface, surface->w);
+  texture_width = width = surface->w;
+  texture_height = height = surface->h;
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+bool Texture::create_texture_from_string(TTF_Font* font, const char* text, SDL_Color color) {
+  free_texture();
+  SDL_Surface* surface = TTF_RenderText_Blended(font, text, color);
+  if (surface == nullptr) {
+    printf("ERROR:  Could not create rendered text.  TTF Error:  %s\n", SDL_GetError());
+    return false;
+  }
+  bool ok = store_surface(surface);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+void Texture::render_self() { render(pos_x, pos_y, width, height, nullptr); }
+
+void Texture::render(int x, int y, int w, int h, SDL_Rect* clip) {
+  if (texture == nullptr) return;
+  SDL_Rect dst = {x, y, w, h};
+  SDL_RenderCopy(gRenderer, texture, clip, &dst);
+}
+
+void Texture::render_ext(SDL_Rect* dst, SDL_Rect* src) {
+  if (texture == nullptr) return;
+  SDL_RenderCopy(gRenderer, texture, src, dst);
+}
+
+void Texture::render_ex(int x, int y, int w, int h, double angle, SDL_RendererFlip flip) {
+  if (texture == nullptr) return;
+  SDL_Rect dst = {x, y, w, h};
+  SDL_RenderCopyEx(gRenderer, texture, nullptr, &dst, angle, nullptr, flip);
+}
+
+// One step of a fade-out; the texture's own alpha modulation is the
+// progress, so a finished fade leaves the texture opaque again.
+void Texture::render_fade() {
+  if (!fading) return;
+  Uint8 a = get_alpha();
+  Uint8 next = a > 7 ? static_cast<Uint8>(a - 8) : 0;
+  set_alpha(next);
+  render_self();
+  if (next == 0) {
+    fading = false;
+    set_alpha(255);
+  }
+}
+
+// Drawn for the upper half of each period, hidden for the rest.
+void Texture::render_flashing() {
+  int half = max_flash_ticks / 2;
+  if (flash_ticks > half) {
+    render_self();
+    flash_ticks -= 1;
+  } else if (flash_ticks != 0) {
+    flash_ticks -= 1;
+  } else {
+    flash_ticks = max_flash_ticks;
+  }
+}
+
+// Keeps the stored position inside the window; a texture larger than the
+// window is lined up with the window's right or bottom edge.
+void Texture::set_position(int x, int y) {
+  pos_x = x;
+  pos_y = y;
+  if (x < 0) {
+    pos_x = 0;
+  } else if (x + width > gWidth) {
+    pos_x = gWidth - width;
+  }
+  if (y < 0) {
+    pos_y = 0;
+  } else if (y + height > gHeight) {
+    pos_y = gHeight - height;
+  }
+}
+
+void Texture::set_alpha(Uint8 a) {
+  if (texture != nullptr) SDL_SetTextureAlphaMod(texture, a);
+}
+
+void Texture::mod_alpha(Uint8 a) {
+  if (texture != nullptr) SDL_SetTextureAlphaMod(texture, a);
+}
+
+Uint8 Texture::get_alpha() {
+  Uint8 a = 255;  // an empty texture reports full opacity
+  if (texture != nullptr) SDL_GetTextureAlphaMod(texture, &a);
+  return a;
+}
+
+void Texture::set_color_mod(Uint8 r, Uint8 g, Uint8 b) {
+  if (texture != nullptr) SDL_SetTextureColorMod(texture, r, g, b);
+}
+
+void Texture::get_color_mod(Uint8* r, Uint8* g, Uint8* b) {
+  if (texture != nullptr) SDL_GetTextureColorMod(texture, r, g, b);
+}
+
+void Texture::save_color_mod() {
+  get_color_mod(&saved_color.r, &saved_color.g, &saved_color.b);
+  saved_color.a = 255;
+}
+
+void Texture::restore_color_mod() { set_color_mod(saved_color.r, saved_color.g, saved_color.b); }
+
+namespace {
+
+// Reads one pixel of any depth SDL can hand back (1 to 4 bytes).
+Uint32 read_pixel(const Uint8* p, int bytes) {
+  switch (bytes) {
+    case 1:
+      return *p;
+    case 2: {
+      Uint16 v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case 3:
+      if (SDL_BYTEORDER == SDL_BIG_ENDIAN) return (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
+      return Uint32(p[0]) | (Uint32(p[1]) << 8) | (Uint32(p[2]) << 16);
+    default: {
+      Uint32 v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    }
+  }
+}
+
+}  // namespace
+
+// One collider per row: the run from the first to the last pixel whose
+// alpha is not 0. Rows start at their own pitch offset and pixels are read
+// at the surface's own depth, so any picture stays inside its buffer; a
+// square 32-bit picture is scanned row for row, column for column.
+void Texture::generate_colliders(SDL_Surface* surface, int count) {
+  if (count <= 0 || surface == nullptr) return;
+  const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  if (surface->pixels == nullptr) return;
+  const int rows = std::min(count, surface->h);
+  const int cols = std::min(count, surface->w);
+  const int bytes = surface->format->BytesPerPixel;
+  const Uint8* base = static_cast<const Uint8*>(surface->pixels);
+  colliders.reserve(colliders.size() + static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    const Uint8* row = base + static_cast<size_t>(r) * static_cast<size_t>(surface->pitch);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < cols; ++i) {
+      Uint8 cr, cg, cb, ca;
+      SDL_GetRGBA(read_pixel(row + static_cast<size_t>(i) * bytes, bytes), surface->format, &cr, &cg, &cb,
+                  &ca);
+      if (ca != 0) {
+        last = i;
+        if (first < 0) first = i;
+      }
+    }
+    colliders.push_back(Collider{first, r, first >= 0 ? last - first : 0, 1, false});
+  }
+  if (locked) SDL_UnlockSurface(surface);
+}

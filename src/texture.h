@@ -1,0 +1,90 @@
+// One drawable image (a PNG or a line of text) with its sizes, a stored
+// screen position, fade and blink state and, for the player's picture,
+// one pixel collider per image row.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <vector>
+
+// One opaque run of one image row, laid out like an SDL_Rect so it can be
+// handed to SDL's rectangle functions and compared with rectangles.
+struct Collider {
+  int x;
+  int y;
+  int w;
+  int h;
+  bool flag;
+};
+
+class Texture {
+ public:
+  Texture();
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  bool create_texture_from_file(const char* path, bool scan);
+  bool create_texture_from_string(TTF_Font* font, const char* text, SDL_Color color);
+  void free_texture();
+
+  void render_self();
+  void render(int x, int y, int w, int h, SDL_Rect* clip);
+  void render_ext(SDL_Rect* dst, SDL_Rect* src);
+  void render_ex(int x, int y, int w, int h, double angle, SDL_RendererFlip flip);
+  void render_fade();
+  void render_flashing();
+
+  void set_position(int x, int y);
+  int get_pos_x() const { return pos_x; }
+  int get_pos_y() const { return pos_y; }
+  int get_texture_width() const { return texture_width; }
+  int get_texture_height() const { return texture_height; }
+  int get_width() const { return width; }
+  int get_height() const { return height; }
+  void set_width(int w) { width = w; }
+  void set_height(int h) { height = h; }
+
+  void set_alpha(Uint8 a);
+  void mod_alpha(Uint8 a);
+  Uint8 get_alpha();
+  void set_color_mod(Uint8 r, Uint8 g, Uint8 b);
+  void get_color_mod(Uint8* r, Uint8* g, Uint8* b);
+  void save_color_mod();
+  void restore_color_mod();
+
+  void set_fading(bool f) { fading = f; }
+  bool is_fading() const { return fading; }
+  void set_flashing(bool f) { flashing = f; }
+  bool is_flashing() const { return flashing; }
+  void set_flash_ticks(int t) { flash_ticks = t; }
+  int get_flash_ticks() const { return flash_ticks; }
+  void set_max_flash_ticks(int t) { max_flash_ticks = t; }
+  int get_max_flash_ticks() const { return max_flash_ticks; }
+  int get_max_flash_ticks_default() const { return max_flash_ticks_default; }
+  void set_focus(bool f) { focus = f; }
+  bool has_focus() const { return focus; }
+
+  std::vector<Collider> get_pixel_colliders() const { return colliders; }
+  void generate_colliders(SDL_Surface* surface, int count);
+
+  // True while an SDL texture is loaded.
+  bool is_loaded() const { return texture != nullptr; }
+
+ private:
+  bool store_surface(SDL_Surface* surface);
+
+  SDL_Texture* texture;
+  int pos_x, pos_y;
+  int texture_width, texture_height;
+  int width, height;
+  bool fading;
+  bool flashing;
+  int flash_ticks;
+  int max_flash_ticks;
+  int max_flash_ticks_default;
+  bool focus;
+  SDL_Color saved_color;
+  std::vector<Collider> colliders;
+};

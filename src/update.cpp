@@ -1,0 +1,73 @@
+#include "update.h"
+
+#include <vector>
+
+#include "buildings.h"
+#include "bushes.h"
+#include "clouds.h"
+#include "collision.h"
+#include "face.h"
+#include "ground.h"
+#include "hud.h"
+#include "menu.h"
+#include "pipes.h"
+#include "util.h"
+
+// A failed reset can leave some objects absent; every step skips those.
+namespace {
+
+void update_scenery() {
+  if (gClouds != nullptr) gClouds->update();
+  if (gBuildings != nullptr) gBuildings->update();
+  if (gBushes != nullptr) gBushes->update();
+}
+
+// Kills the face on its first pipe contact of the frame. The box test is
+// the cheap guard: the face's pixel rows are only copied for a rectangle
+// whose box the face box overlaps.
+void check_pipe_hits() {
+  if (gFace == nullptr || gPipes == nullptr || !gFace->is_alive()) return;
+  std::vector<SDL_Rect> rects = gPipes->get_colliders();
+  for (SDL_Rect& rect : rects) {
+    SDL_Rect face_box = {gFace->get_pos_x(), gFace->get_pos_y(), gFace->get_width(), gFace->get_height()};
+    if (!check_collision_box(face_box, rect)) continue;
+    std::vector<Collider> colliders = gFace->get_colliders();
+    if (check_collision_colliders_box(colliders, rect)) {
+      gFace->kill();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void update() {
+  if (currentScreen == SCREEN_MAIN) {
+    update_main();
+  } else if (currentScreen == SCREEN_INTRO) {
+    update_intro();
+  }
+}
+
+void update_main() {
+  if (gFace != nullptr) gFace->update();
+  if (gPipes != nullptr) gPipes->update();
+  if (gGround != nullptr) gGround->update();
+  if (gHud != nullptr) gHud->update();
+  if (gMenu != nullptr) gMenu->update();
+  update_scenery();
+  check_pipe_hits();
+}
+
+// The face hovers at its start height: a flap whenever its speed comes
+// back to 5, and never above where it started.
+void update_intro() {
+  if (gFace != nullptr) gFace->update();
+  if (gGround != nullptr) gGround->update();
+  update_scenery();
+  if (gFace == nullptr) return;
+  if (gFace->get_lift() == 5) gFace->flap();
+  if (gFace->get_pos_y() < gFace->get_default_pos_y()) {
+    gFace->set_position(gFace->get_pos_x(), gFace->get_default_pos_y());
+  }
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+void update();
+void update_main();
+void update_intro();

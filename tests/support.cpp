@@ -1,0 +1,217 @@
+#include "support.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "close.h"
+#include "events.h"
+#include "files.h"
+#include "init.h"
+#include "load.h"
+#include "render.h"
+#include "texture.h"
+#include "update.h"
+#include "util.h"
+
+void reset_globals() {
+  gWidth = DEFAULT_SCREEN_WIDTH;
+  gHeight = DEFAULT_SCREEN_HEIGHT;
+  bHeight = ground_line(gHeight);
+  gScale = 4;
+  gMoveSpeed = DEFAULT_MOVE_SPEED;
+  gTPF = DEFAULT_TPF;
+  gQuit = false;
+  gLimitFPS = false;
+  gMute = false;
+  gFullscreen = false;
+  gPlayMusic = true;
+  gPlaySounds = true;
+  currentScreen = SCREEN_INTRO;
+  currentTimeOfDay = TIME_DAY;
+  gHighScore = 0;
+  gPixelFormat = 0;
+  init_colors();
+}
+
+void GameTest::SetUp() {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  ASSERT_TRUE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << SDL_GetError();
+  ASSERT_EQ(TTF_Init(), 0) << SDL_GetError();
+  gWindow = SDL_CreateWindow("Bonkhead test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  ASSERT_NE(gWindow, nullptr) << SDL_GetError();
+  gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+  ASSERT_NE(gRenderer, nullptr) << SDL_GetError();
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
+  reset_globals();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void GameTest::TearDown() {
+  kill_objects();
+  free_shared_assets();
+  if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);
+  if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
+  gRenderer = nullptr;
+  gWindow = nullptr;
+  TTF_Quit();
+  Mix_CloseAudio();
+  Mix_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+bool load_shared_assets() {
+  return load_gfx() && load_sounds() && load_music() && load_fonts() && load_text() && load_files();
+}
+
+namespace {
+
+void delete_texture(Texture*& t) {
+  delete t;
+  t = nullptr;
+}
+
+}  // namespace
+
+void free_shared_assets() {
+  delete_texture(gAButton);
+  delete_texture(gIntroText);
+  delete_texture(gIntroTextShadow);
+  delete_texture(gCreditsText1);
+  delete_texture(gCreditsText2);
+  delete_texture(gCreditsText3);
+  delete gFiles;
+  gFiles = nullptr;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  Mix_FreeChunk(gFaceKilled);
+  Mix_FreeChunk(gFlap);
+  Mix_FreeChunk(gScore);
+  gFaceKilled = gFlap = gScore = nullptr;
+  Mix_FreeMusic(gMusic);
+  gMusic = nullptr;
+  for (TTF_Font** f : {&gFont, &gFontSmall, &gFontTiny}) {
+    if (*f != nullptr) TTF_CloseFont(*f);
+    *f = nullptr;
+  }
+}
+
+void push_key(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+void push_mouse(Uint32 type, Uint8 button) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void push_joy(Uint32 type, Uint8 button) {
+  SDL_Event e{};
+  e.type = type;
+  e.jbutton.button = button;
+  e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void push_resize(int w, int h) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = w;
+  e.window.data2 = h;
+  SDL_PushEvent(&e);
+}
+
+void push_quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+void run_frame() {
+  SDL_Event event;
+  events(event);
+  update();
+  render();
+}
+
+namespace {
+
+std::string shell_quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+}  // namespace
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out,
+             std::string& err) {
+  std::string out_path = dir + "/.stdout";
+  std::string err_path = dir + "/.stderr";
+  // SIGTERM becomes a quit event inside the game, so a game that did start
+  // shuts down normally after the time limit and reports its own status.
+  std::string cmd = "cd " + shell_quote(dir) +
+                    " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM 5 " +
+                    shell_quote(BONKHEAD_BIN);
+  for (const std::string& a : args) cmd += " " + shell_quote(a);
+  cmd += " </dev/null >" + shell_quote(out_path) + " 2>" + shell_quote(err_path);
+  int status = std::system(cmd.c_str());
+  out = read_file(out_path);
+  err = read_file(err_path);
+  std::remove(out_path.c_str());
+  std::remove(err_path.c_str());
+  if (status == -1 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string make_game_dir() {
+  char tmpl[] = "/tmp/bonkhead-test-XXXXXX";
+  char* made = mkdtemp(tmpl);
+  if (made == nullptr) return "";
+  std::string dir = made;
+  std::string cmd = "cp -r " + shell_quote(std::string(BONKHEAD_SOURCE_DIR) + "/data") + " " + shell_quote(dir) + "/";
+  if (std::system(cmd.c_str()) != 0) return "";
+  std::remove((dir + "/data/bh.dat").c_str());
+  return dir;
+}
+
+void remove_tree(const std::string& dir) {
+  if (dir.rfind("/tmp/bonkhead-test-", 0) != 0) return;  // never outside our own temp dirs
+  std::string cmd = "rm -rf " + shell_quote(dir);
+  if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
+}

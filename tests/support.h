@@ -1,0 +1,51 @@
+// Shared test fixtures: a headless SDL with a real renderer, and helpers
+// that drive the game through SDL's own event queue.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Brings up SDL (video, audio, joystick), SDL_image, SDL_mixer and SDL_ttf
+// once per test, creates a hidden 1280x720 window with an accelerated
+// renderer (offscreen driver), fills the palette and puts every global back
+// to its start value. TearDown deletes whatever the test left behind.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// Globals back to their values before main runs (palette filled).
+void reset_globals();
+
+// Loads what load_media loads except the game objects (fonts, sounds,
+// music, the A button, the intro texts, the score file object), from the
+// repository's data/. Returns false when an asset is missing.
+bool load_shared_assets();
+
+// Frees what load_shared_assets loaded.
+void free_shared_assets();
+
+// Event helpers: push onto SDL's queue.
+void push_key(Uint32 type, SDL_Keycode key);
+void push_mouse(Uint32 type, Uint8 button);
+void push_joy(Uint32 type, Uint8 button);
+void push_resize(int w, int h);
+void push_quit();
+
+// One whole frame: events, update, render (no present).
+void run_frame();
+
+// Runs the built game binary in `dir` with `args`; returns the exit status
+// and puts standard output into `out` (standard error into `err`).
+int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out,
+             std::string& err);
+
+// A fresh temporary directory holding a copy of the repository's data/.
+std::string make_game_dir();
+void remove_tree(const std::string& dir);
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
