@@ -154,6 +154,10 @@ def make_face():
         for k, op in ((1.0, 0.18), (0.8, 0.22), (0.6, 0.28)):
             c.paint(c.ellipse(ex, 162, 24 * k, 15 * k), (250, 110, 110), op)
 
+    # Glossy highlight on the forehead, under the brows.
+    c.paint(c.ellipse(58, 58, 18, 8, angle=-0.8), (255, 255, 235), 0.8)
+    c.paint(c.circle(80, 30, 4.5), (255, 255, 235), 0.8)
+
     # Eyebrows, raised in surprise.
     c.paint(c.thick_curve([(62, 62), (80, 50), (104, 52)], 9), OUTLINE)
     c.paint(c.thick_curve([(152, 52), (176, 50), (194, 62)], 9), OUTLINE)
@@ -194,10 +198,6 @@ def make_face():
     c.paint(inside * c.ellipse(134, 204, 32, 22), (240, 96, 110))    # tongue
     c.paint(inside * c.ellipse(126, 198, 12, 6), (255, 150, 160), 0.7)
     c.paint(inside * c.rect(133, 185, 136, 215) * c.ellipse(134, 204, 32, 22), (200, 60, 80), 0.7)
-
-    # Glossy highlight on the forehead.
-    c.paint(c.ellipse(74, 56, 24, 11, angle=-0.6), (255, 255, 235), 0.75)
-    c.paint(c.circle(106, 34, 5), (255, 255, 235), 0.75)
 
     # The game treats any alpha above 0 as solid, so drop the faintest rim.
     return c.image(min_alpha=32)
@@ -242,7 +242,7 @@ def make_pipe_body(w=96, h=8):
 # ---------------------------------------------------------------------------
 # Ground tile
 # ---------------------------------------------------------------------------
-def make_ground(w=64, h=40):
+def make_ground(w=64, h=32):
     """A grass-topped strip of soil.  Everything that varies along x has a
     period dividing 64, so the tile repeats without a seam, and the last rows
     are exactly the day fill colour, so the tile melts into the fill below."""
@@ -257,7 +257,7 @@ def make_ground(w=64, h=40):
     # Pebbles, placed on a wrap-around grid so they tile.
     rng = np.random.RandomState(7)
     for _ in range(9):
-        px, py = rng.uniform(0, w), rng.uniform(19, 30)
+        px, py = rng.uniform(0, w), rng.uniform(18, 24)
         rx, ry = rng.uniform(1.6, 3.2), rng.uniform(1.0, 1.8)
         for off in (-w, 0, w):
             c.paint(c.ellipse(px + off, py + 0.6, rx, ry), (160, 122, 84), 0.8)
@@ -277,7 +277,7 @@ def make_ground(w=64, h=40):
     img = c.image()
     a = np.asarray(img).copy()
     a[:, :, 3] = 255
-    a[h - 8:, :, :3] = GROUND_FILL_DAY
+    a[h - 5:, :, :3] = GROUND_FILL_DAY
     return Image.fromarray(a, "RGBA")
 
 
@@ -467,7 +467,11 @@ def make_bushes(pal, seed):
 # ---------------------------------------------------------------------------
 # Gamepad "A" button
 # ---------------------------------------------------------------------------
-def make_abutton(font_path, size=56):
+def make_abutton(font_path, size=50):
+    """The button sits in the six-blank gap of the 64-point prompt
+    "Press      to start", with its left edge two fifths along the text.  In
+    our font that gap ends 51 pixels to the right of that point, so the button
+    is 50 pixels across: any wider and the "t" of "to" would cut into it."""
     c = Canvas(size, size, ss=4)
     m = size / 2
     c.paint(c.circle(m, m, m - 1), (20, 56, 30))
@@ -479,7 +483,7 @@ def make_abutton(font_path, size=56):
     # The letter, drawn with the game's own font.
     big = Image.new("L", (size * 4, size * 4), 0)
     d = ImageDraw.Draw(big)
-    font = ImageFont.truetype(font_path, 34 * 4)
+    font = ImageFont.truetype(font_path, int(size * 0.6) * 4)
     bbox = d.textbbox((0, 0), "A", font=font)
     tx = (size * 4 - (bbox[2] - bbox[0])) / 2 - bbox[0]
     ty = (size * 4 - (bbox[3] - bbox[1])) / 2 - bbox[1] - 4
