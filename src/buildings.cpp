@@ -1,0 +1,73 @@
+#include "buildings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "util.h"
+
+namespace {
+
+// Loads one of the two pictures into a fresh Texture owned by the caller's
+// slot, so a picture that loaded stays owned even if the other fails.
+bool load_picture(Texture*& slot, const char* path, const char* message) {
+  slot = new Texture();
+  if (slot->create_texture_from_file(path, false)) return true;
+  puts(message);
+  return false;
+}
+
+}  // namespace
+
+Buildings::Buildings() : buildings(), textures{nullptr, nullptr}, clips(), scale(2) {}
+
+Buildings::~Buildings() {
+  delete textures[TIME_DAY];
+  delete textures[TIME_NIGHT];
+}
+
+bool Buildings::init() {
+  if (!load_picture(textures[TIME_DAY], "data/gfx/buildings-day.png",
+                    "ERROR:  Could not init buildings (day) texture") ||
+      !load_picture(textures[TIME_NIGHT], "data/gfx/buildings-night.png",
+                    "ERROR:  Could not init buildings (night) texture")) {
+    return false;
+  }
+  for (int i = 0; i < 3; ++i) clips[i] = SDL_Rect{0, i * 64, 128, 64};
+  layout();
+  return true;
+}
+
+// The bound is inclusive so the row reaches past the right edge and the
+// skyline has no hole at the start.
+void Buildings::layout() {
+  const int step = 128 * scale;
+  for (int i = 0; i <= gWidth / step; ++i) add_building(i * step, bHeight - 64 * scale);
+}
+
+void Buildings::add_building(int x, int y) {
+  const SDL_Rect& clip = clips[rand() % 3];
+  buildings.push_back(BuildingStruct{clip, x, y, 128 * scale, 64 * scale});
+}
+
+// A departure is replaced two times in three, which leaves the odd gap. The
+// removal test does not look at the speed, so a building already gone is
+// still dropped after the course stops; a stopped course draws nothing else.
+void Buildings::update() {
+  for (size_t i = 0; i < buildings.size();) {
+    BuildingStruct& building = buildings[i];
+    if (building.x < -building.w) {
+      buildings.erase(buildings.begin() + static_cast<std::ptrdiff_t>(i));
+      if (rand() % 3 > 0) add_building(gWidth, bHeight - 64 * scale);
+      continue;
+    }
+    if (gMoveSpeed > 0) building.x -= 1;
+    ++i;
+  }
+}
+
+void Buildings::render() {
+  Texture* picture = textures[currentTimeOfDay];
+  for (BuildingStruct& building : buildings) {
+    picture->render(building.x, building.y, building.w, building.h, &building.clip);
+  }
+}
