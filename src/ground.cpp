@@ -1,0 +1,63 @@
+#include "ground.h"
+
+#include <cstdio>
+
+#include "util.h"
+
+Ground::Ground()
+    : texture(nullptr), fill_color(colors[currentTimeOfDay == TIME_NIGHT ? COLOR_GROUND_NIGHT : COLOR_TAN]) {}
+
+Ground::~Ground() { free_texture(); }
+
+// One row of tiles from x = 0, enough to cover the window's width, plus a
+// night tint on the tile picture.
+bool Ground::init() {
+  texture = new Texture();
+  if (!texture->create_texture_from_file("data/gfx/ground1.png", false)) {
+    puts("ERROR:  Could not load ground texture");
+    return false;
+  }
+  if (currentTimeOfDay == TIME_NIGHT) {
+    const SDL_Color& tint = colors[COLOR_SKY_NIGHT];
+    texture->set_color_mod(tint.r, tint.g, tint.b);
+  }
+  const int w = texture->get_width();
+  const int h = texture->get_height();
+  for (int i = 0; i <= gWidth / w; ++i) tiles.push_back({i * w, bHeight, w, h});
+  return true;
+}
+
+// Every tile moves once per frame. A tile wholly left of the window goes to
+// the right end, placed from the last tile before that one has moved in
+// this pass, so it lands flush and moves later in the same pass.
+void Ground::update() {
+  if (texture == nullptr) return;
+  size_t i = 0;
+  while (i < tiles.size()) {
+    const int w = texture->get_width();
+    tiles[i].x -= gMoveSpeed;
+    if (tiles[i].x < -w) {
+      const int last_x = tiles.back().x;
+      tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(i));
+      tiles.push_back({last_x + w, bHeight, w, texture->get_height()});
+    } else {
+      ++i;
+    }
+  }
+}
+
+// The fill starts under the tiles and reaches at least the window's bottom;
+// the renderer clips what lies below.
+void Ground::render() {
+  if (texture == nullptr) return;
+  for (SDL_Rect& t : tiles) texture->render(t.x, t.y, t.w, t.h, nullptr);
+  SDL_SetRenderDrawColor(gRenderer, fill_color.r, fill_color.g, fill_color.b, 255);
+  const int h = texture->get_height();
+  SDL_Rect fill = {0, bHeight + h, gWidth, bHeight - h};
+  SDL_RenderFillRect(gRenderer, &fill);
+}
+
+void Ground::free_texture() {
+  delete texture;
+  texture = nullptr;
+}

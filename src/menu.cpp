@@ -1,0 +1,177 @@
+#include "menu.h"
+
+#include <cstdio>
+
+#include "hud.h"
+#include "util.h"
+
+namespace {
+
+enum { TEXT_CURRENT_LABEL, TEXT_CURRENT, TEXT_BEST_LABEL, TEXT_BEST, TEXT_PROMPT, TEXT_COUNT };
+
+constexpr int SLIDE_STEP = 32;  // pixels per frame
+constexpr int FRAME_INSET = 10;
+
+bool make_text(Texture* t, TTF_Font* font, const char* text) {
+  return t->create_texture_from_string(font, text, colors[COLOR_WHITE]);
+}
+
+// Scores show at least two digits, as on the score display.
+bool make_number(Texture* t, int value) {
+  char text[8];
+  snprintf(text, sizeof text, "%02d", value);
+  return make_text(t, gFont, text);
+}
+
+int run_score() { return gHud != nullptr ? gHud->get_score() : 0; }
+
+}  // namespace
+
+Menu::Menu()
+    : present(false),
+      stationary(false),
+      panel(nullptr),
+      texts{nullptr, nullptr, nullptr, nullptr, nullptr},
+      pos_x(0),
+      pos_y(0),
+      width(0),
+      height(0),
+      distance(0),
+      direction(0) {}
+
+Menu::~Menu() { free_textures(); }
+
+bool Menu::init() {
+  for (Texture*& t : texts) t = new Texture();
+  if (!make_number(texts[TEXT_CURRENT], run_score())) {
+    puts("ERROR:  Could not create current score text texture");
+    puts("ERROR:  Could not create score textures");
+    return false;
+  }
+  if (!make_number(texts[TEXT_BEST], gHighScore)) {
+    puts("ERROR:  Could not create high score text texture");
+    puts("ERROR:  Could not create score textures");
+    return false;
+  }
+  if (!make_text(texts[TEXT_CURRENT_LABEL], gFontSmall, "Current score")) {
+    puts("ERROR:  Could not create current score label texture");
+    return false;
+  }
+  if (!make_text(texts[TEXT_BEST_LABEL], gFontSmall, "Best score")) {
+    puts("ERROR:  Could not create best score label texture");
+    return false;
+  }
+  if (!make_text(texts[TEXT_PROMPT], gFontSmall, "Press space to restart or 'Q' to quit")) {
+    puts("ERROR:  Could not create 'press space' text texture");
+    return false;
+  }
+  // Centred, wholly above the window, touching its top edge from outside.
+  width = texts[TEXT_PROMPT]->get_width() + 100;
+  height = 4 * texts[TEXT_CURRENT]->get_height();
+  pos_x = (gWidth - width) / 2;
+  pos_y = -height;
+  // Without render-target support this stays null and the picture is drawn
+  // straight onto the screen instead.
+  panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (panel != nullptr) SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
+  layout();
+  return true;
+}
+
+// Positions inside the panel: each value under its label's left edge, the
+// right column and the prompt ending w / 20 from the right.
+void Menu::layout() {
+  const int w = width;
+  const int h = height;
+  Texture* best_label = texts[TEXT_BEST_LABEL];
+  Texture* prompt = texts[TEXT_PROMPT];
+  texts[TEXT_CURRENT_LABEL]->set_position(w / 20, h / 10);
+  texts[TEXT_CURRENT]->set_position(texts[TEXT_CURRENT_LABEL]->get_pos_x(), h / 5);
+  best_label->set_position(w - w / 20 - best_label->get_width(), h / 10);
+  texts[TEXT_BEST]->set_position(best_label->get_pos_x(), h / 5);
+  prompt->set_position(w - w / 20 - prompt->get_width(), h / 2 + 2 * prompt->get_height());
+}
+
+void Menu::start(int dir) {
+  direction = dir;
+  distance = dir > 0 ? (gHeight - height) / 2 - pos_y / 2 : (gHeight - height) / 2;
+  present = true;
+  stationary = false;
+  if (!make_number(texts[TEXT_CURRENT], run_score())) {
+    puts("ERROR:  Could not create current score text texture");
+    return;
+  }
+  if (!make_number(texts[TEXT_BEST], gHighScore)) puts("ERROR:  Could not create high score text texture");
+}
+
+// The test comes before the step: the panel becomes stationary in the
+// update after its last move.
+void Menu::update() {
+  if (stationary) return;
+  if (distance <= 0) {
+    stationary = true;
+  } else {
+    distance -= SLIDE_STEP;
+    pos_y += SLIDE_STEP * direction;
+  }
+}
+
+void Menu::render() {
+  if (!present) return;
+  if (panel != nullptr && SDL_SetRenderTarget(gRenderer, panel) == 0) {
+    draw_picture(0, 0);
+    SDL_SetRenderTarget(gRenderer, nullptr);
+    SDL_Rect dst = {pos_x, pos_y, width, height};
+    SDL_RenderCopy(gRenderer, panel, nullptr, &dst);
+  } else {
+    draw_picture(pos_x, pos_y);
+  }
+}
+
+// The panel's picture with its top-left corner at (ox, oy) of the current
+// target: a dark see-through box, the five texts and a white frame 10
+// pixels inside. Into the panel texture the box replaces the old picture;
+// straight on the screen it is blended over the scene.
+void Menu::draw_picture(int ox, int oy) {
+  const int w = width;
+  const int h = height;
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 192);
+  if (SDL_GetRenderTarget(gRenderer) != nullptr) {
+    SDL_RenderClear(gRenderer);
+  } else {
+    SDL_Rect box = {ox, oy, w, h};
+    SDL_RenderFillRect(gRenderer, &box);
+  }
+  for (Texture* t : texts) {
+    if (t != nullptr) t->render(ox + t->get_pos_x(), oy + t->get_pos_y(), t->get_width(), t->get_height(), nullptr);
+  }
+  const int in = FRAME_INSET;
+  SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
+  SDL_RenderDrawLine(gRenderer, ox + in, oy + in, ox + w - in, oy + in);
+  SDL_RenderDrawLine(gRenderer, ox + w - in, oy + in, ox + w - in, oy + h - in);
+  SDL_RenderDrawLine(gRenderer, ox + w - in, oy + h - in, ox + in, oy + h - in);
+  SDL_RenderDrawLine(gRenderer, ox + in, oy + h - in, ox + in, oy + in);
+}
+
+bool Menu::update_scores() {
+  if (!make_number(texts[TEXT_CURRENT], run_score())) {
+    puts("ERROR:  Could not create current score text texture");
+    return false;
+  }
+  if (!make_number(texts[TEXT_BEST], gHighScore)) {
+    puts("ERROR:  Could not create high score text texture");
+    return false;
+  }
+  return true;
+}
+
+void Menu::free_texture(Texture* t) { delete t; }
+
+void Menu::free_textures() {
+  for (Texture*& t : texts) {
+    free_texture(t);
+    t = nullptr;
+  }
+  if (panel != nullptr) SDL_DestroyTexture(panel);
+  panel = nullptr;
+}

@@ -1,0 +1,135 @@
+#include "pipes.h"
+
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "face.h"
+#include "hud.h"
+#include "util.h"
+
+namespace {
+
+constexpr int LEAD_IN = 120;     // frames counted before the first pair's beat starts
+constexpr int SPAWN_BEAT = 120;  // a pair comes every SPAWN_BEAT + 1 frames
+
+}  // namespace
+
+Pipes::Pipes() : top_texture(nullptr), body_texture(nullptr), spawn_counter(0), start_delay(0) {}
+
+Pipes::~Pipes() { free_textures(); }
+
+bool Pipes::init() {
+  top_texture = new Texture();
+  if (!top_texture->create_texture_from_file("data/gfx/pipe-top.png", false)) {
+    puts("ERROR:  Could not load pipe top texture");
+    return false;
+  }
+  body_texture = new Texture();
+  if (!body_texture->create_texture_from_file("data/gfx/pipe-body.png", false)) {
+    puts("ERROR:  Could not load pipe body texture");
+    return false;
+  }
+  return true;
+}
+
+// The gap is a little wider in full screen, where the face is drawn larger.
+// The two draws come in a fixed order: jitter first, then the upper length.
+void Pipes::add_pipes() {
+  int base = gScale == 3 ? 150 : 120;
+  int jitter = rand() % 20;
+  int upper = 200 + rand() % 200;
+  int gap = base + jitter;
+  int cw = top_texture != nullptr ? top_texture->get_width() : 0;
+  PipeStruct pair;
+  pair.top = {gWidth, 0, cw, upper};
+  pair.bottom = {gWidth, upper + gap, cw, bHeight - (upper + gap)};
+  pair.scored = false;
+  pairs.push_back(pair);
+}
+
+void Pipes::score() {
+  Mix_PlayChannelTimed(-1, gScore, 0, -1);
+  if (gHud != nullptr) gHud->score();
+}
+
+void Pipes::update() {
+  // Drop the pairs that have wholly left the window on the left.
+  for (size_t i = 0; i < pairs.size();) {
+    if (pairs[i].top.x + pairs[i].top.w < 0) {
+      pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  // Move, and count a pair once its centre is strictly left of the face's.
+  for (PipeStruct& pair : pairs) {
+    pair.top.x -= gMoveSpeed;
+    pair.bottom.x -= gMoveSpeed;
+    if (pair.scored || gFace == nullptr) continue;
+    if (pair.top.x + pair.top.w / 2 < gFace->get_pos_x() + gFace->get_width() / 2) {
+      pair.scored = true;
+      score();
+    }
+  }
+  // The beat keeps counting while the course stands still, but a stopped
+  // course gets no new pairs: they would never move and only pile up.
+  if (start_delay < LEAD_IN) {
+    ++start_delay;
+  } else if (spawn_counter == SPAWN_BEAT) {
+    if (gMoveSpeed != 0) add_pipes();
+    spawn_counter = 0;
+  } else {
+    ++spawn_counter;
+  }
+}
+
+// Both caps face the gap; each shaft is drawn one pixel left of its
+// collision rectangle.
+void Pipes::render() {
+  if (top_texture == nullptr || body_texture == nullptr) return;
+  const int cw = top_texture->get_width();
+  const int ch = top_texture->get_height();
+  const int bw = body_texture->get_width();
+  const int off = (cw - bw) / 2;
+  for (const PipeStruct& p : pairs) {
+    top_texture->render_ex(p.top.x, p.top.h - ch, cw, ch, 0.0, SDL_FLIP_VERTICAL);
+    body_texture->render_ex(p.top.x + off - 1, 0, bw, p.top.h - ch, 0.0, SDL_FLIP_NONE);
+    top_texture->render_ex(p.bottom.x, p.bottom.y, cw, ch, 0.0, SDL_FLIP_NONE);
+    body_texture->render_ex(p.bottom.x + off - 1, p.bottom.y + ch, bw, p.bottom.h - ch, 0.0, SDL_FLIP_NONE);
+  }
+}
+
+std::vector<SDL_Rect> Pipes::get_colliders() const {
+  std::vector<SDL_Rect> rects;
+  if (top_texture == nullptr || body_texture == nullptr) return rects;
+  const int cw = top_texture->get_width();
+  const int ch = top_texture->get_height();
+  const int bw = body_texture->get_width();
+  const int off = (cw - bw) / 2;
+  rects.reserve(pairs.size() * 4);
+  for (const PipeStruct& p : pairs) {
+    rects.push_back({p.top.x + off, p.top.y, bw, p.top.h - ch});
+    rects.push_back({p.top.x, p.top.y + p.top.h - ch, cw, ch});
+    rects.push_back({p.bottom.x, p.bottom.y, cw, ch});
+    rects.push_back({p.bottom.x + off, p.bottom.y + ch, bw, p.bottom.h - ch});
+  }
+  return rects;
+}
+
+void Pipes::draw_colliders() {
+  for (const SDL_Rect& r : get_colliders()) {
+    SDL_SetRenderDrawColor(gRenderer, 255, 0, 255, 127);
+    SDL_RenderFillRect(gRenderer, &r);
+  }
+}
+
+void Pipes::free_texture(Texture* t) { delete t; }
+
+void Pipes::free_textures() {
+  free_texture(top_texture);
+  free_texture(body_texture);
+  top_texture = nullptr;
+  body_texture = nullptr;
+}
