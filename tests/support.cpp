@@ -20,6 +20,19 @@
 #include "update.h"
 #include "util.h"
 
+namespace {
+
+// The suite runs headless wherever it is started from: a real renderer
+// offscreen, and audio that goes nowhere. A caller's own choice wins.
+struct HeadlessDrivers {
+  HeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+} headless_drivers;
+
+}  // namespace
+
 void reset_globals() {
   gWidth = DEFAULT_SCREEN_WIDTH;
   gHeight = DEFAULT_SCREEN_HEIGHT;

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Plays the real game in a real X window: starts Xvfb, sends real key
+# presses with xdotool and checks screenshots of the intro, of play, of the
+# game-over panel, of the restart and of a night scene with its stars.
+# Usage: e2e_xvfb.sh BONKHEAD_BINARY SOURCE_DIR
+set -euo pipefail
+
+BIN=$(readlink -f "$1")
+SRC=$(readlink -f "$2")
+WORK=$(mktemp -d /tmp/bonkhead-e2e-XXXXXX)
+SHOTS=${BONKHEAD_SHOTS:-$WORK}
+XVFB_PID=""
+GAME_PID=""
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# A display number nobody uses.
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISP=$n; break; fi
+done
+Xvfb ":$DISP" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISP"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+cp -r "$SRC/data" "$WORK/data"
+rm -f "$WORK/data/bh.dat"
+printf '\x07\x00\x00\x00' >"$WORK/data/bh.dat"  # a best score of 7
+
+cd "$WORK"
+SDL_AUDIODRIVER=dummy "$BIN" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+GAME_PID=$!
+
+WID=""
+for _ in $(seq 100); do
+  WID=$(xdotool search --name '^Bonkhead$' 2>/dev/null | head -n1 || true)
+  [ -n "$WID" ] && break
+  sleep 0.1
+done
+[ -n "$WID" ] || fail "no window titled Bonkhead"
+
+shot() { import -window "$WID" "$SHOTS/$1.png"; }
+# "r,g,b" of one pixel of a screenshot.
+pixel() { convert "$SHOTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+# Number of pure white pixels in a region WxH+X+Y.
+white_count() {
+  convert "$SHOTS/$1.png" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+key() { xdotool key --window "$WID" "$1"; }
+sky_of() {
+  case "$(pixel "$1" 2 2)" in
+    153,204,255) echo day ;;
+    59,89,152) echo night ;;
+    *) echo "other:$(pixel "$1" 2 2)" ;;
+  esac
+}
+
+geom=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')
+[ "$geom" = "1280x720" ] || fail "window is $geom, not 1280x720"
+
+sleep 1
+shot intro
+sky=$(sky_of intro)
+case "$sky" in day | night) ;; *) fail "intro sky is $sky" ;; esac
+# The credits box: black at alpha 192 over the sky.
+box=$(pixel intro 330 40)
+[ "$box" != "$(pixel intro 2 2)" ] || fail "no credits box on the intro"
+echo "intro: $sky sky, credits box $box"
+
+key space
+sleep 0.5
+shot play
+# Without flapping the face falls to the ground and dies; the panel slides in.
+sleep 3
+shot dead
+panel=$(pixel dead 640 200)
+case "$panel" in
+  153,204,255 | 59,89,152) fail "no game-over panel at (640,200): $panel" ;;
+esac
+[ "$(white_count dead 400x300+440+30)" -gt 50 ] || fail "the panel shows no text"
+echo "game over: panel pixel $panel"
+
+key space
+sleep 0.5
+shot restart
+[ "$(white_count restart 400x200+440+60)" -lt 50 ] || fail "the panel is still shown after the restart"
+echo "restart: panel gone"
+
+# Reset until the scene is a night scene (one chance in four per reset),
+# then count the stars in a corner of the sky no other layer reaches.
+night=""
+for _ in $(seq 60); do
+  key r
+  sleep 0.25
+  shot scene
+  if [ "$(sky_of scene)" = night ]; then night=yes; break; fi
+done
+[ -n "$night" ] || fail "no night scene in 60 resets"
+stars=$(white_count scene 300x300+0+0)
+[ "$stars" -gt 20 ] || fail "night sky shows only $stars white stars"
+echo "night: $stars white stars in the top-left 300x300"
+for _ in $(seq 60); do
+  key r
+  sleep 0.25
+  shot scene
+  [ "$(sky_of scene)" = day ] && break
+done
+[ "$(sky_of scene)" = day ] || fail "no day scene in 60 resets"
+[ "$(white_count scene 300x300+0+0)" -eq 0 ] || fail "stars in a day sky"
+echo "day: no stars"
+
+key Escape
+for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not quit on Escape"; fi
+wait "$GAME_PID" && status=0 || status=$?
+GAME_PID=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ ! -s "$WORK/err.txt" ] || fail "the game wrote to standard error: $(cat "$WORK/err.txt")"
+size=$(stat -c %s "$WORK/data/bh.dat")
+[ "$size" -eq 4 ] || fail "score file is $size bytes"
+echo "quit: status 0, score file kept ($(od -An -tx1 "$WORK/data/bh.dat"))"
+echo "1 passed, 0 failed"

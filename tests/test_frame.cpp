@@ -1,0 +1,219 @@
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "events.h"
+#include "init.h"
+#include "resize.h"
+#include "sounds.h"
+#include "support.h"
+#include "timer.h"
+#include "util.h"
+
+namespace {
+
+const char* const kHelp =
+    "Usage:  bonkhead [OPTION]\n"
+    "\n"
+    "Bonkhead is a Wingflutz knockoff.  If you aren't familar\n"
+    "with the genre, your goal in this game is to pilot the face between\n"
+    "pairs of pipes.  The more pipes you pass, the higher your score.\n"
+    "\n"
+    "To flap the head, you can press the spacebar, click the mouse or push a button\n"
+    "on your gamepad (assuming it's plugged in).  To quit, press ESCAPE or 'Q'.\n"
+    "\n"
+    "Additionally, you may press 'S' to mute sound effects, 'M' to mute the music,\n"
+    "'G' to toggle mouse grabbing and 'R' to reset the game.\n"
+    "\n"
+    "Options:\n"
+    "\n"
+    "  -h or --help:\t\tPrint this help text\n"
+    "  -v or --version:\tPrint version and author info\n"
+    "  -l or --limit-fps:\tLimit FPS to 60, disable vsync\n"
+    "  -m or --mute:\t\tStart with music and sound muted\n";
+
+const char* const kVersion =
+    "Bonkhead version 1.0\n"
+    "Morvaldt <morvaldt@bonkhead.example>\n"
+    "https://bonkhead.example/\n";
+
+std::string warning(const std::string& arg) { return "WARNING:  Unknown option:  '" + arg + "'\n"; }
+
+}  // namespace
+
+TEST(CommandLine, TextsAndExitStatusByteForByte) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"-h"}, kHelp},
+      {{"--help"}, kHelp},
+      {{"-v"}, kVersion},
+      {{"--version"}, kVersion},
+      {{"-m", "-l", "-v"}, kVersion},
+      {{"-v", "-h"}, kVersion},
+      {{"-h", "-v"}, kHelp},
+      {{"bogus", "-h"}, warning("bogus") + kHelp},
+      {{"%s%n%x", "-v"}, warning("%s%n%x") + kVersion},  // data, never a format
+      {{"", "-v"}, warning("") + kVersion},
+      {{"-H", "-help", "-hv", "help", "--Version", "-v"},
+       warning("-H") + warning("-help") + warning("-hv") + warning("help") + warning("--Version") + kVersion},
+  };
+  for (const Case& c : cases) {
+    std::string out, err;
+    EXPECT_EQ(run_game("/tmp", c.args, out, err), 0) << c.args[0];
+    EXPECT_EQ(out, c.out) << c.args[0];
+    EXPECT_EQ(err, "") << c.args[0];
+  }
+}
+
+TEST(CommandLine, UnknownArgumentIsWarnedAndTheGameRuns) {
+  std::string dir = make_game_dir();
+  ASSERT_FALSE(dir.empty());
+  std::string out, err;
+  // The run ends through SIGTERM, which the game takes as a quit.
+  EXPECT_EQ(run_game(dir, {"--bogus", "-m", "-l"}, out, err), 0);
+  EXPECT_EQ(out.rfind(warning("--bogus"), 0), 0u) << out;
+  EXPECT_NE(out.find("Created file 'data/bh.dat'\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(read_file(dir + "/data/bh.dat"), std::string(4, '\0'));
+  remove_tree(dir);
+}
+
+TEST(Timer, CountsPausesAndStops) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0);
+  Timer t;
+  EXPECT_FALSE(t.is_started());
+  EXPECT_EQ(t.get_ticks(), 0u);
+  t.toggle();  // not started: nothing
+  EXPECT_FALSE(t.is_paused());
+  t.start();
+  SDL_Delay(30);
+  Uint32 running = t.get_ticks();
+  EXPECT_GE(running, 30u);
+  t.toggle();
+  EXPECT_TRUE(t.is_paused());
+  Uint32 frozen = t.get_ticks();
+  EXPECT_GE(frozen, running);
+  SDL_Delay(30);
+  EXPECT_EQ(t.get_ticks(), frozen);
+  t.toggle();
+  EXPECT_FALSE(t.is_paused());
+  EXPECT_GE(t.get_ticks(), frozen);
+  EXPECT_LT(t.get_ticks(), frozen + 25);  // the paused 30 ms do not count
+  t.stop();
+  EXPECT_FALSE(t.is_started());
+  EXPECT_EQ(t.get_ticks(), 0u);
+  SDL_Quit();
+}
+
+TEST(FramePace, FastDisplaysAreLimitedLikeTheOption) {
+  struct Case {
+    bool requested;
+    int rate;
+    bool limited;
+  };
+  const Case cases[] = {{false, 60, false}, {false, 59, false}, {false, 0, false}, {false, 61, true},
+                        {false, 144, true}, {true, 60, true},   {true, 0, true}};
+  for (const Case& c : cases) EXPECT_EQ(needs_frame_limit(c.requested, c.rate), c.limited) << c.rate;
+}
+
+using GlobalKeys = GameTest;
+
+TEST_F(GlobalKeys, QuitActsOnReleaseOnly) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_q}) {
+    gQuit = false;
+    SDL_Event e;
+    push_key(SDL_KEYDOWN, key);
+    events(e);
+    EXPECT_FALSE(gQuit);
+    push_key(SDL_KEYUP, key);
+    events(e);
+    EXPECT_TRUE(gQuit);
+  }
+  gQuit = false;
+  SDL_Event e;
+  push_quit();
+  events(e);
+  EXPECT_TRUE(gQuit);
+}
+
+TEST_F(GlobalKeys, MusicAndSoundTogglesSetVolumes) {
+  SDL_Event e;
+  push_key(SDL_KEYUP, SDLK_m);
+  events(e);
+  EXPECT_FALSE(gPlayMusic);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  push_key(SDL_KEYUP, SDLK_m);
+  events(e);
+  EXPECT_TRUE(gPlayMusic);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+
+  push_key(SDL_KEYUP, SDLK_s);
+  events(e);
+  EXPECT_FALSE(gPlaySounds);
+  EXPECT_EQ(Mix_Volume(0, -1), 0);
+  push_key(SDL_KEYDOWN, SDLK_s);  // a press alone changes nothing
+  events(e);
+  EXPECT_FALSE(gPlaySounds);
+  push_key(SDL_KEYUP, SDLK_s);
+  events(e);
+  EXPECT_TRUE(gPlaySounds);
+  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+}
+
+TEST_F(GlobalKeys, FullScreenDecidesByItsOwnFlag) {
+  SDL_Event e;
+  push_key(SDL_KEYUP, SDLK_f);
+  events(e);
+  EXPECT_TRUE(gFullscreen);
+  EXPECT_EQ(gScale, 3);
+  gFullscreen = false;  // whatever the window says, the flag decides
+  toggle_fullscreen();
+  EXPECT_TRUE(gFullscreen);
+  EXPECT_EQ(gScale, 3);
+  push_key(SDL_KEYUP, SDLK_f);
+  events(e);
+  EXPECT_FALSE(gFullscreen);
+  EXPECT_EQ(gScale, 4);
+}
+
+TEST_F(GlobalKeys, MouseCaptureFlips) {
+  if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0) GTEST_SKIP() << "no relative mouse mode on this video driver";
+  SDL_Event e;
+  push_key(SDL_KEYUP, SDLK_g);
+  events(e);
+  if (SDL_GetRelativeMouseMode() != SDL_TRUE) GTEST_SKIP() << "the driver refused relative mouse mode";
+  push_key(SDL_KEYUP, SDLK_g);
+  events(e);
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+}
+
+TEST_F(GlobalKeys, WindowSizeChangeSetsGeometry) {
+  struct Case {
+    int w, h, ground;
+  };
+  const Case cases[] = {{800, 600, 480}, {1280, 721, 577}, {10, 4, 4}, {1920, 1080, 864}};
+  for (const Case& c : cases) {
+    SDL_Event e;
+    push_resize(c.w, c.h);
+    testing::internal::CaptureStdout();
+    events(e);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gWidth, c.w);
+    EXPECT_EQ(gHeight, c.h);
+    EXPECT_EQ(bHeight, c.ground);
+  }
+}
+
+TEST_F(GlobalKeys, PaletteIsOpaqueAndStarPoolOrdered) {
+  for (const SDL_Color& c : colors) EXPECT_EQ(c.a, 255);
+  EXPECT_EQ(colors[COLOR_ORANGE].g, 127);
+  EXPECT_EQ(colors[COLOR_ROSE].b, 127);
+  EXPECT_EQ(colors[COLOR_CHARTREUSE].r, 127);
+  EXPECT_EQ(colors[COLOR_SKY_NIGHT].g, 89);
+}

@@ -1,0 +1,258 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support.h"
+#include "texture.h"
+#include "util.h"
+
+namespace {
+
+// A 4x4 RGBA picture whose rows are the classic scan cases.
+SDL_Surface* scan_cases_surface() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  const Uint8 alpha[4][4] = {
+      {0, 0, 0, 0},      // empty row
+      {0, 0, 255, 0},    // one pixel
+      {0, 1, 255, 128},  // alpha 1 counts as opaque
+      {255, 0, 0, 9},    // a hole inside does not split the run
+  };
+  for (int y = 0; y < 4; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < 4; ++x) row[x] = SDL_MapRGBA(s->format, 200, 100, 50, alpha[y][x]);
+  }
+  return s;
+}
+
+const std::vector<Collider> kScanCases = {
+    {-1, 0, 0, 1, false}, {2, 1, 0, 1, false}, {1, 2, 2, 1, false}, {0, 3, 3, 1, false}};
+
+void expect_colliders(const std::vector<Collider>& got, const std::vector<Collider>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].x, want[i].x) << "row " << i;
+    EXPECT_EQ(got[i].y, want[i].y) << "row " << i;
+    EXPECT_EQ(got[i].w, want[i].w) << "row " << i;
+    EXPECT_EQ(got[i].h, want[i].h) << "row " << i;
+    EXPECT_FALSE(got[i].flag) << "row " << i;
+  }
+}
+
+std::string save_png(SDL_Surface* s, const char* name) {
+  std::string path = std::string("/tmp/bonkhead-texture-") + name + ".png";
+  EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
+  return path;
+}
+
+// The colour of one window pixel after drawing.
+Uint32 pixel_at(int x, int y) {
+  Uint32 value = 0;
+  SDL_Rect r = {x, y, 1, 1};
+  SDL_RenderReadPixels(gRenderer, &r, SDL_PIXELFORMAT_RGBA8888, &value, 4);
+  return value;
+}
+
+class TextureTest : public GameTest {
+ protected:
+  // A white 4x4 picture, loaded into `t`.
+  void load_white(Texture& t) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    std::string path = save_png(s, "white");
+    SDL_FreeSurface(s);
+    ASSERT_TRUE(t.create_texture_from_file(path.c_str(), false));
+  }
+
+  // Whether one call drew the white picture at the window's corner.
+  bool draws(void (Texture::*step)(), Texture& t) {
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    (t.*step)();
+    return pixel_at(1, 1) != 0x000000FFu;
+  }
+};
+
+}  // namespace
+
+TEST(TextureScan, ClassicRowsOfA32BitPicture) {
+  SDL_Surface* s = scan_cases_surface();
+  Texture t;
+  t.generate_colliders(s, s->w);
+  expect_colliders(t.get_pixel_colliders(), kScanCases);
+  // A second scan appends behind the first.
+  t.generate_colliders(s, s->w);
+  EXPECT_EQ(t.get_pixel_colliders().size(), 8u);
+  t.generate_colliders(s, 0);
+  EXPECT_EQ(t.get_pixel_colliders().size(), 8u);
+  SDL_FreeSurface(s);
+}
+
+TEST(TextureScan, StaysInsideOddPictures) {
+  // Padded rows: the same pixels with two spare pixels per row.
+  SDL_Surface* plain = scan_cases_surface();
+  std::vector<Uint32> padded(6 * 4, SDL_MapRGBA(plain->format, 9, 9, 9, 255));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      padded[static_cast<size_t>(y * 6 + x)] =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(plain->pixels) + y * plain->pitch)[x];
+  SDL_Surface* pad = SDL_CreateRGBSurfaceWithFormatFrom(padded.data(), 4, 4, 32, 6 * 4, SDL_PIXELFORMAT_RGBA32);
+  Texture t1;
+  t1.generate_colliders(pad, pad->w);
+  expect_colliders(t1.get_pixel_colliders(), kScanCases);
+  SDL_FreeSurface(pad);
+  SDL_FreeSurface(plain);
+
+  // RGB without alpha: every pixel is opaque.
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 24, SDL_PIXELFORMAT_RGB24);
+  Texture t2;
+  t2.generate_colliders(rgb, rgb->w);
+  expect_colliders(t2.get_pixel_colliders(), {{0, 0, 2, 1, false}, {0, 1, 2, 1, false}, {0, 2, 2, 1, false}});
+  SDL_FreeSurface(rgb);
+
+  // Wider than tall: only as many rows as the picture has.
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 8, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(wide, nullptr, 0);
+  SDL_Rect dot = {6, 1, 2, 1};
+  SDL_FillRect(wide, &dot, SDL_MapRGBA(wide->format, 1, 2, 3, 255));
+  Texture t3;
+  t3.generate_colliders(wide, wide->w);
+  expect_colliders(t3.get_pixel_colliders(), {{-1, 0, 0, 1, false}, {6, 1, 1, 1, false}});
+  SDL_FreeSurface(wide);
+
+  // Paletted: transparency comes from the palette entry.
+  SDL_Surface* pal = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Color entries[2] = {{0, 0, 0, 0}, {255, 0, 0, 255}};
+  SDL_SetPaletteColors(pal->format->palette, entries, 0, 2);
+  static_cast<Uint8*>(pal->pixels)[pal->pitch + 1] = 1;
+  Texture t4;
+  t4.generate_colliders(pal, pal->w);
+  expect_colliders(t4.get_pixel_colliders(), {{-1, 0, 0, 1, false}, {1, 1, 0, 1, false}});
+  SDL_FreeSurface(pal);
+}
+
+TEST_F(TextureTest, LoadingWithScanAppendsAndFirstFormatStays) {
+  SDL_Surface* s = scan_cases_surface();
+  std::string rgba = save_png(s, "scan");
+  SDL_FreeSurface(s);
+  SDL_Surface* r = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24);
+  std::string rgb = save_png(r, "rgb");
+  SDL_FreeSurface(r);
+
+  Texture t;
+  ASSERT_TRUE(t.create_texture_from_file(rgba.c_str(), true));
+  Uint32 first = gPixelFormat;
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(t.get_texture_width(), 4);
+  EXPECT_EQ(t.get_height(), 4);
+  expect_colliders(t.get_pixel_colliders(), kScanCases);
+  ASSERT_TRUE(t.create_texture_from_file(rgba.c_str(), true));
+  EXPECT_EQ(t.get_pixel_colliders().size(), 8u);
+
+  Texture other;
+  ASSERT_TRUE(other.create_texture_from_file(rgb.c_str(), false));
+  SDL_Surface* decoded = IMG_Load(rgb.c_str());
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_NE(decoded->format->format, first);
+  SDL_FreeSurface(decoded);
+  EXPECT_EQ(gPixelFormat, first);
+  EXPECT_TRUE(other.get_pixel_colliders().empty());
+}
+
+TEST_F(TextureTest, FailedLoadEmptiesAndSaysWhichFile) {
+  Texture t;
+  load_white(t);
+  ASSERT_TRUE(t.is_loaded());
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(t.create_texture_from_file("/nonexistent/nothing.png", false));
+  fflush(stdout);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("ERROR:  Could not create surface from '/nonexistent/nothing.png':  IMG Error:  ", 0), 0u)
+      << out;
+  EXPECT_EQ(out.back(), '\n');
+  EXPECT_FALSE(t.is_loaded());
+  EXPECT_EQ(t.get_width() + t.get_height() + t.get_texture_width() + t.get_texture_height(), 0);
+}
+
+TEST_F(TextureTest, PositionIsClampedIntoTheWindow) {
+  Texture t;
+  load_white(t);
+  t.set_width(100);
+  t.set_height(50);
+  EXPECT_EQ(t.get_texture_width(), 4);
+  struct Case {
+    int x, y, want_x, want_y;
+  };
+  const Case cases[] = {
+      {-5, 10, 0, 10}, {1250, 700, 1180, 670}, {1180, 670, 1180, 670}, {0, -1, 0, 0}, {2000, 2000, 1180, 670}};
+  for (const Case& c : cases) {
+    t.set_position(c.x, c.y);
+    EXPECT_EQ(t.get_pos_x(), c.want_x) << c.x;
+    EXPECT_EQ(t.get_pos_y(), c.want_y) << c.y;
+  }
+  t.set_width(1400);
+  t.set_position(10, 0);
+  EXPECT_EQ(t.get_pos_x(), -120);
+}
+
+TEST_F(TextureTest, FadeStepsDownByEightThenEndsOpaque) {
+  Texture t;
+  load_white(t);
+  EXPECT_FALSE(draws(&Texture::render_fade, t));  // not fading: nothing drawn
+  t.set_alpha(20);
+  t.set_fading(true);
+  std::vector<int> seen;
+  while (t.is_fading()) {
+    t.render_fade();
+    seen.push_back(t.is_fading() ? t.get_alpha() : -1);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{12, 4, -1}));
+  EXPECT_EQ(t.get_alpha(), 255);
+
+  t.set_fading(true);
+  int calls = 0;
+  while (t.is_fading() && calls < 100) {
+    t.render_fade();
+    ++calls;
+  }
+  EXPECT_EQ(calls, 32);
+}
+
+TEST_F(TextureTest, BlinkDrawsHalfOfEachPeriod) {
+  Texture t;
+  load_white(t);
+  t.set_position(0, 0);
+  std::vector<int> drawn;
+  for (int call = 1; call <= 63; ++call) {
+    if (draws(&Texture::render_flashing, t)) drawn.push_back(call);
+  }
+  std::vector<int> want;
+  for (int call = 2; call <= 31; ++call) want.push_back(call);
+  want.push_back(63);
+  EXPECT_EQ(drawn, want);
+
+  Texture quick;
+  load_white(quick);
+  quick.set_max_flash_ticks(1);
+  std::string pattern;
+  for (int call = 0; call < 6; ++call) pattern += draws(&Texture::render_flashing, quick) ? 'x' : '.';
+  EXPECT_EQ(pattern, ".x.x.x");
+}
+
+TEST_F(TextureTest, ColourModulationIsSavedAndRestored) {
+  Texture t;
+  load_white(t);
+  t.set_color_mod(10, 20, 30);
+  t.save_color_mod();
+  t.set_color_mod(1, 2, 3);
+  t.set_alpha(77);
+  t.restore_color_mod();
+  Uint8 r = 0, g = 0, b = 0;
+  t.get_color_mod(&r, &g, &b);
+  EXPECT_EQ(r, 10);
+  EXPECT_EQ(g, 20);
+  EXPECT_EQ(b, 30);
+  EXPECT_EQ(t.get_alpha(), 77);
+}
