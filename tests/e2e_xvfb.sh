@@ -58,13 +58,26 @@ white_count() {
   convert "$SHOTS/$1.png" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
     -format "%[fx:int(mean*w*h+0.5)]" info:
 }
+# Whether the sky shows at (x, y): a star is one pixel, so one of three
+# neighbours showing a sky colour is enough.
+sky_at() {
+  local i
+  for i in 0 1 2; do
+    case "$(pixel "$1" $(($2 + i)) "$3")" in 153,204,255 | 59,89,152) return 0 ;; esac
+  done
+  return 1
+}
 key() { xdotool key --window "$WID" "$1"; }
 sky_of() {
-  case "$(pixel "$1" 2 2)" in
-    153,204,255) echo day ;;
-    59,89,152) echo night ;;
-    *) echo "other:$(pixel "$1" 2 2)" ;;
-  esac
+  local p x
+  for x in 2 4 6; do  # a star may sit on one of them
+    p=$(pixel "$1" $x 2)
+    case "$p" in
+      153,204,255) echo day; return ;;
+      59,89,152) echo night; return ;;
+    esac
+  done
+  echo "other:$p"
 }
 
 geom=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')
@@ -76,7 +89,7 @@ sky=$(sky_of intro)
 case "$sky" in day | night) ;; *) fail "intro sky is $sky" ;; esac
 # The credits box: black at alpha 192 over the sky.
 box=$(pixel intro 330 40)
-[ "$box" != "$(pixel intro 2 2)" ] || fail "no credits box on the intro"
+sky_at intro 330 40 && fail "no credits box on the intro"
 echo "intro: $sky sky, credits box $box"
 
 key space
@@ -85,17 +98,25 @@ shot play
 # Without flapping the face falls to the ground and dies; the panel slides in.
 sleep 3
 shot dead
-panel=$(pixel dead 640 200)
+# The resting panel spans y 124..383 in a 720-high window; (500, 360) is its
+# dark background below the prompt, and its score column is white text.
+panel=$(pixel dead 500 360)
 case "$panel" in
-  153,204,255 | 59,89,152) fail "no game-over panel at (640,200): $panel" ;;
+  153,204,255 | 59,89,152) fail "no game-over panel at (500,360): $panel" ;;
 esac
-[ "$(white_count dead 400x300+440+30)" -gt 50 ] || fail "the panel shows no text"
+sky_at dead 500 390 || fail "the panel reaches below y=384"
+[ "$(white_count dead 180x90+385+145)" -gt 50 ] || fail "the panel shows no score text"
 echo "game over: panel pixel $panel"
 
 key space
-sleep 0.5
+# Keep the new face in the air: a face left alone reaches the ground within
+# about half a second and would bring the panel back.
+for _ in 1 2 3; do
+  sleep 0.2
+  key space
+done
 shot restart
-[ "$(white_count restart 400x200+440+60)" -lt 50 ] || fail "the panel is still shown after the restart"
+sky_at restart 500 360 || fail "the panel is still shown after the restart"
 echo "restart: panel gone"
 
 # Reset until the scene is a night scene (one chance in four per reset),
