@@ -6,7 +6,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONKHEAD_WERROR=$(WERROR)
 
-.PHONY: run test build deps test-deps build-asan clean
+FUZZ_SECONDS ?= 30
+
+.PHONY: run test build deps test-deps build-asan fuzz clean
 
 run: deps build
 	./build/bonkhead
@@ -28,6 +30,18 @@ test-deps:
 test: test-deps build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz
+
+# Each fuzzer runs for a bounded time from the seeds in tests/fuzz/corpus;
+# new inputs go to a scratch copy, never into the repository.
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONKHEAD_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_score fuzz_scan
+	for t in score scan; do \
+	  rm -rf build-fuzz/corpus-$$t && mkdir -p build-fuzz/corpus-$$t && \
+	  ./build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(CURDIR)/build-fuzz/corpus-$$t $(CURDIR)/tests/fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,67 @@
+// Feeds arbitrary bytes to the best-score reader as the score file, then
+// saves and reads back: a score file of any content must give either its
+// first four bytes as the score or a refusal that leaves the score alone,
+// and every save must leave exactly four bytes behind.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "files.h"
+#include "util.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+int little_endian(const uint8_t* b) {
+  uint32_t v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+  int32_t s;
+  std::memcpy(&s, &v, sizeof s);
+  return s;
+}
+
+long file_size(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char tmpl[] = "/tmp/bonkhead-fuzz-score-XXXXXX";
+  char* dir = mkdtemp(tmpl);
+  if (dir == nullptr || chdir(dir) != 0 || mkdir("data", 0700) != 0) std::abort();
+  // The reader's warnings are expected here; keep libFuzzer's own output readable.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FILE* f = std::fopen("data/bh.dat", "wb");
+  check(f != nullptr);
+  if (size > 0) check(std::fwrite(data, 1, size, f) == size);
+  std::fclose(f);
+
+  Files files;
+  gHighScore = 12345;
+  bool read = files.read_score();
+  if (size >= 4) {
+    check(read && gHighScore == little_endian(data));
+  } else {
+    check(!read && gHighScore == 12345);
+  }
+
+  check(files.write_score());
+  check(file_size("data/bh.dat") == 4);
+  check(file_size("data/bh.dat.tmp") == -1);
+  int saved = gHighScore;
+  gHighScore = 0;
+  check(files.read_score() && gHighScore == saved);
+  return 0;
+}
