@@ -300,18 +300,25 @@ def make_clouds(W=128):
         for (x, y, r) in puffs:
             body = np.maximum(body, c.circle(x, y, r))
         bottom = max(y + r for (x, y, r) in puffs) - 6
+        # A flat belly under the puffs, so no notch shows between them.
+        left = min(x - r * 0.6 for (x, y, r) in puffs)
+        right = max(x + r * 0.6 for (x, y, r) in puffs)
+        body = np.maximum(body, c.ellipse((left + right) / 2, bottom - 9, (right - left) / 2, 12))
         body = body * (c.Y < bottom)
         # A pale blue rim so the cloud still has a shape when drawn faint.
         grown = np.zeros_like(body)
         for (x, y, r) in puffs:
             grown = np.maximum(grown, c.circle(x, y, r + 2.5))
+        grown = np.maximum(grown, c.ellipse((left + right) / 2, bottom - 9, (right - left) / 2 + 2.5, 14.5))
         grown = grown * (c.Y < bottom + 2.5)
         c.paint(grown, (196, 214, 240))
         top = min(y - r for (x, y, r) in puffs)
         t = (c.Y - top) / (bottom - top)
         c.paint(body, ramp([(0.0, (255, 255, 255)), (0.55, (250, 252, 255)), (1.0, (220, 230, 248))], t))
+        # Soft light on the upper side of each puff, fading out smoothly.
         for (x, y, r) in puffs:
-            c.paint(c.circle(x - r * 0.25, y - r * 0.3, r * 0.45) * body, (255, 255, 255), 0.9)
+            d = np.hypot(c.X - (x - r * 0.25), c.Y - (y - r * 0.35)) / (r * 0.7)
+            c.paint(np.clip(1 - d, 0, 1) * body, (255, 255, 255), 0.8)
         sheet.paste(c.image(min_alpha=8), (0, i * W))
     return sheet
 
@@ -364,7 +371,7 @@ def draw_skyline(night):
                 sub[top - 4:top, x0 + 4:x0 + bw - 4] = True
             elif roof == "antenna":
                 ax = x0 + bw // 2
-                sub[top - 9:top, ax] = True
+                sub[max(top - 9, 1):top, ax] = True      # keep row 0 clear
                 sub[top - 3:top, ax - 3:ax + 4] = True
             # Outline = mask minus its erosion (4-neighbour).
             er = sub.copy()
