@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -400,6 +399,17 @@ struct Pcm {
   }
 };
 
+// Whole file as a string, empty when it cannot be read.
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!in || ec) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  return text;
+}
+
 double dbfs(double v) { return 20.0 * std::log10(std::max(v, 1e-9)); }
 
 Pcm to_pcm(const Mix_Chunk* c) {
@@ -525,9 +535,8 @@ TEST_F(AssetsFont, OpensAtTheThreeSizesAndHasEveryCharacterTheGameWrites) {
 }
 
 TEST_F(AssetsFont, ShipsWithItsLicenceText) {
-  std::ifstream in("data/fonts/LICENSE-Minercraftory.txt");
-  ASSERT_TRUE(in.good());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = read_file("data/fonts/LICENSE-Minercraftory.txt");
+  ASSERT_FALSE(text.empty()) << "the font's licence text is missing";
   EXPECT_NE(text.find("SIL OPEN FONT LICENSE"), std::string::npos);
   EXPECT_NE(text.find("Minercraftory.ttf"), std::string::npos);
 }
@@ -538,9 +547,8 @@ TEST_F(AssetsFont, ShipsWithItsLicenceText) {
 class AssetsCredits : public AssetsEnv {};
 
 TEST_F(AssetsCredits, EveryShippedAssetIsListedInCredits) {
-  std::ifstream in("CREDITS.txt");
-  ASSERT_TRUE(in.good()) << "CREDITS.txt is missing";
-  const std::string credits((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string credits = read_file("CREDITS.txt");
+  ASSERT_FALSE(credits.empty()) << "CREDITS.txt is missing";
   int files = 0;
   for (const char* dir : {"data/gfx", "data/sfx", "data/music", "data/fonts"})
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
