@@ -198,7 +198,9 @@ TEST_F(SceneryClouds, HeightAndAlphaReachBothEndsOfTheirRanges) {
 TEST_F(SceneryClouds, CloudWithoutTextureIsSkippedAfterItsDraws) {
   Clouds clouds;
   ASSERT_TRUE(clouds.init());
+  // A format of zero bytes per pixel: the renderer refuses every texture.
   gPixelFormat = SDL_DEFINE_PIXELFORMAT(SDL_PIXELTYPE_PACKED32, SDL_PACKEDORDER_ARGB, SDL_PACKEDLAYOUT_8888, 32, 0);
+  ASSERT_EQ(SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, CLOUD_SIZE, CLOUD_SIZE), nullptr);
   srand(SEED);
   clouds.add_cloud();
   EXPECT_TRUE(clouds.get_clouds().empty());
