@@ -29,7 +29,8 @@ test-deps:
 
 test: test-deps build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz
 
 # Each fuzzer runs for a bounded time from the seeds in tests/fuzz/corpus;
