@@ -3,10 +3,13 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +33,65 @@ struct HeadlessDrivers {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 } headless_drivers;
+
+// The live-texture count. The definitions below take the place of SDL's for
+// every call made from this binary (the game's code included) and hand on
+// to SDL's own; calls inside SDL itself go straight to SDL.
+long live_texture_count = 0;
+
+template <typename Fn>
+Fn sdl_own(const char* name) {
+  void* found = dlsym(RTLD_NEXT, name);
+  Fn fn = nullptr;
+  static_assert(sizeof fn == sizeof found, "function and object pointers differ in size");
+  std::memcpy(&fn, &found, sizeof fn);
+  return fn;
+}
+
+}  // namespace
+
+extern "C" SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
+  using Fn = SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int);
+  static const Fn own = sdl_own<Fn>("SDL_CreateTexture");
+  SDL_Texture* made = own(renderer, format, access, w, h);
+  if (made != nullptr) ++live_texture_count;
+  return made;
+}
+
+extern "C" SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+  using Fn = SDL_Texture* (*)(SDL_Renderer*, SDL_Surface*);
+  static const Fn own = sdl_own<Fn>("SDL_CreateTextureFromSurface");
+  SDL_Texture* made = own(renderer, surface);
+  if (made != nullptr) ++live_texture_count;
+  return made;
+}
+
+extern "C" void SDL_DestroyTexture(SDL_Texture* texture) {
+  using Fn = void (*)(SDL_Texture*);
+  static const Fn own = sdl_own<Fn>("SDL_DestroyTexture");
+  if (texture != nullptr) --live_texture_count;
+  own(texture);
+}
+
+long live_textures() { return live_texture_count; }
+
+namespace {
+
+// The GL libraries that SDL loads for the renderer (Mesa's, here) keep some
+// of their own allocations in their globals, and SDL_Quit unloads them;
+// from then on LeakSanitizer counts those allocations as lost, although no
+// code of the game made them. Whatever is loaded when a test ends stays
+// loaded until the process ends, so they remain reachable.
+void keep_libraries_loaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) -> int {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
 
 }  // namespace
 
@@ -69,6 +131,7 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+  keep_libraries_loaded();
   kill_objects();
   free_shared_assets();
   if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);

@@ -44,6 +44,13 @@ void run_frame();
 int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out,
              std::string& err);
 
+// Textures created through SDL_CreateTexture or SDL_CreateTextureFromSurface
+// and not yet passed to SDL_DestroyTexture, counted since the test binary
+// started. SDL keeps no such count, so the test binary stands in front of
+// those three calls. Textures that SDL_DestroyRenderer frees by itself are
+// not seen: compare counts taken under one renderer.
+long live_textures();
+
 // A fresh temporary directory holding a copy of the repository's data/.
 std::string make_game_dir();
 void remove_tree(const std::string& dir);

@@ -1,0 +1,90 @@
+// Shared by the long-play and abuse tests: a headless game in a copy of
+// data/ (the repository's score file is never touched) and the check that
+// what the live objects hold stays within what the window allows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <sstream>
+#include <string>
+
+#include "buildings.h"
+#include "bushes.h"
+#include "clouds.h"
+#include "ground.h"
+#include "load.h"
+#include "pipes.h"
+#include "stars.h"
+#include "support.h"
+#include "util.h"
+
+class GameDirTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    if (HasFatalFailure()) return;
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    home_ = cwd;
+    dir_ = make_game_dir();
+    ASSERT_FALSE(dir_.empty());
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+
+  void TearDown() override {
+    GameTest::TearDown();
+    if (!home_.empty() && chdir(home_.c_str()) != 0) ADD_FAILURE() << "could not go back to " << home_;
+    remove_tree(dir_);
+  }
+
+  // load_shared_assets() with its lines about the score file kept out of
+  // the test output; returns them.
+  static std::string load_assets_quietly(bool* ok) {
+    testing::internal::CaptureStdout();
+    *ok = load_shared_assets();
+    return testing::internal::GetCapturedStdout();
+  }
+
+  std::string home_;
+  std::string dir_;
+};
+
+// Every scrolling list may only hold what fits the window: pipe pairs come
+// 484 pixels apart and none while the course stands still, the ground and
+// the bushes recycle and never thin out, the skyline only ever loses
+// buildings, and clouds leave at the left edge. Empty when all hold, else
+// what broke.
+inline std::string unbounded_counts(size_t max_clouds) {
+  std::ostringstream why;
+  const size_t width = gWidth > 0 ? static_cast<size_t>(gWidth) : 0;
+  if (gPipes != nullptr && gPipes->get_pairs().size() > width / 484 + 3) {
+    why << "pipe pairs " << gPipes->get_pairs().size() << "; ";
+  }
+  if (gClouds != nullptr && gClouds->get_clouds().size() > max_clouds) {
+    why << "clouds " << gClouds->get_clouds().size() << "; ";
+  }
+  if (gGround != nullptr && gGround->get_texture() != nullptr) {
+    const size_t tile = static_cast<size_t>(gGround->get_texture()->get_width());
+    if (gGround->get_tiles().size() != width / tile + 1) why << "ground tiles " << gGround->get_tiles().size() << "; ";
+  }
+  if (gBuildings != nullptr && !gBuildings->get_buildings().empty()) {
+    const size_t w = static_cast<size_t>(gBuildings->get_buildings().front().w);
+    if (gBuildings->get_buildings().size() > width / w + 1) {
+      why << "buildings " << gBuildings->get_buildings().size() << "; ";
+    }
+  }
+  if (gBushes != nullptr && !gBushes->get_bushes().empty()) {
+    const size_t w = static_cast<size_t>(gBushes->get_bushes().front().w);
+    if (gBushes->get_bushes().size() != width / w + 1) why << "bushes " << gBushes->get_bushes().size() << "; ";
+  }
+  if ((gStars != nullptr) != (currentTimeOfDay == TIME_NIGHT)) why << "stars by day or none at night; ";
+  return why.str();
+}
+
+// Textures the game holds apart from the clouds' own: the same after every
+// reset, whatever happened in the run.
+inline long textures_besides_clouds() {
+  return live_textures() - (gClouds != nullptr ? static_cast<long>(gClouds->get_clouds().size()) : 0);
+}
