@@ -1,0 +1,122 @@
+// Fixtures shared by the game-object tests: a headless game in its own
+// temporary directory (so the repository's score file is never touched),
+// a log of the sound effects that were played, and a few probes.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "close.h"
+#include "load.h"
+#include "support.h"
+#include "util.h"
+
+// Every effect that was started ends exactly once, by itself on the audio
+// thread or when halted, so counting the ends after halting everything
+// counts the starts, by chunk.
+class SoundLog {
+ public:
+  static void install() {
+    clear();
+    Mix_ChannelFinished(&SoundLog::finished);
+  }
+  static void uninstall() { Mix_ChannelFinished(nullptr); }
+  static void clear() {
+    Mix_HaltChannel(-1);
+    std::lock_guard<std::mutex> lock(mutex());
+    ended().clear();
+  }
+  // Halts whatever still plays and returns how often `chunk` was started
+  // since the last clear().
+  static int count(Mix_Chunk* chunk) {
+    Mix_HaltChannel(-1);
+    std::lock_guard<std::mutex> lock(mutex());
+    int n = 0;
+    for (Mix_Chunk* c : ended()) n += c == chunk ? 1 : 0;
+    return n;
+  }
+
+ private:
+  static void finished(int channel) {
+    Mix_Chunk* c = Mix_GetChunk(channel);
+    std::lock_guard<std::mutex> lock(mutex());
+    ended().push_back(c);
+  }
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<Mix_Chunk*>& ended() {
+    static std::vector<Mix_Chunk*> v;
+    return v;
+  }
+};
+
+// A headless game inside a fresh copy of data/, with the shared assets
+// loaded (no game objects yet: tests call load_objects() when they need
+// them) and the sound log listening.
+class ObjectTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    if (HasFatalFailure()) return;
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    home_ = cwd;
+    dir_ = make_game_dir();
+    ASSERT_FALSE(dir_.empty());
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    testing::internal::CaptureStdout();  // the start-up lines about the score file
+    bool loaded = load_shared_assets();
+    start_output_ = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << start_output_;
+    SoundLog::install();
+  }
+
+  void TearDown() override {
+    SoundLog::uninstall();
+    GameTest::TearDown();
+    if (!home_.empty() && chdir(home_.c_str()) != 0) ADD_FAILURE() << "could not go back to " << home_;
+    if (!dir_.empty()) remove_tree(dir_);
+  }
+
+  std::string home_;
+  std::string dir_;
+  std::string start_output_;
+};
+
+// One press and release of the space key, spread over two frames.
+inline void tap_space_frames() {
+  push_key(SDL_KEYDOWN, SDLK_SPACE);
+  run_frame();
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  run_frame();
+}
+
+// The renderer's whole output as 32-bit ARGB pixels.
+inline std::vector<Uint32> read_screen(SDL_Rect* area = nullptr) {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(gRenderer, &w, &h);
+  SDL_Rect all = {0, 0, w, h};
+  SDL_Rect r = area != nullptr ? *area : all;
+  std::vector<Uint32> px(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+  SDL_RenderReadPixels(gRenderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4);
+  return px;
+}
+
+inline Uint32 read_pixel_at(int x, int y) {
+  SDL_Rect r = {x, y, 1, 1};
+  return read_screen(&r)[0];
+}
+
+inline Uint8 red_of(Uint32 p) { return static_cast<Uint8>((p >> 16) & 0xFF); }
+inline Uint8 green_of(Uint32 p) { return static_cast<Uint8>((p >> 8) & 0xFF); }
+inline Uint8 blue_of(Uint32 p) { return static_cast<Uint8>(p & 0xFF); }

@@ -1,0 +1,225 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "events.h"
+#include "face.h"
+#include "menu.h"
+#include "object_fixture.h"
+
+namespace {
+
+class ObjFace : public ObjectTest {
+ protected:
+  // A bare face of the given drawn size at (100, y): no picture needed for
+  // the physics.
+  static void place(Face& f, int y, int h) {
+    f.set_dimensions(64, h);
+    f.set_position(100, y);
+  }
+};
+
+TEST_F(ObjFace, FallsFromRestOnEveryThirdFrameUpToSixteen) {
+  Face f;
+  place(f, 0, 32);
+  bHeight = 100000;  // no ground in the way
+  int first_move = 0;
+  int first_max = 0;
+  for (int frame = 1; frame <= 60; ++frame) {
+    f.update();
+    if (first_move == 0 && f.get_pos_y() != 0) first_move = frame;
+    if (first_max == 0 && f.get_lift() == 16) first_max = frame;
+  }
+  EXPECT_EQ(first_move, 3);
+  EXPECT_EQ(first_max, 48);
+  EXPECT_EQ(f.get_lift(), 16);
+  EXPECT_DOUBLE_EQ(f.get_angle(), 16.0);
+}
+
+TEST_F(ObjFace, LandsOnTheGroundLineAndDiesOnce) {
+  ASSERT_TRUE(load_objects());
+  Face& f = *gFace;
+  f.set_dimensions(64, 32);
+  f.set_position(100, 540);
+  f.set_lift(16);
+  SoundLog::clear();
+  f.update();
+  EXPECT_EQ(f.get_pos_y(), 544);
+  EXPECT_FALSE(f.is_alive());
+  EXPECT_EQ(gMoveSpeed, 0);
+  EXPECT_EQ(f.get_lift(), GRAVITY);
+  EXPECT_TRUE(gMenu->is_present());
+  for (int i = 0; i < 50; ++i) f.update();
+  EXPECT_EQ(f.get_pos_y(), 544);
+  EXPECT_EQ(f.get_lift(), 16);
+  EXPECT_EQ(SoundLog::count(gFaceKilled), 1);
+}
+
+TEST_F(ObjFace, PhysicsEdges) {
+  struct Case {
+    const char* name;
+    int y, h, lift;
+    bool flap_first;
+    int want_y, want_lift;
+    bool want_alive;
+  };
+  const Case cases[] = {
+      {"bottom edge exactly on the ground line", 544, 32, 0, false, 544, 0, true},
+      {"ceiling stops the rise", 3, 32, -5, false, 0, 0, true},
+      {"flap while rising is bounded next update", 200, 32, -12, true, 184, -16, true},
+      {"flap while falling sets -5", 200, 32, 3, true, 195, -5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Face f;
+    place(f, c.y, c.h);
+    f.set_lift(c.lift);
+    if (c.flap_first) {
+      f.flap();
+      EXPECT_TRUE(f.get_flapped());
+      if (c.lift < 0) {
+        EXPECT_EQ(f.get_lift(), c.lift - 5);
+      }
+    }
+    f.update();
+    EXPECT_EQ(f.get_pos_y(), c.want_y);
+    EXPECT_EQ(f.get_lift(), c.want_lift);
+    EXPECT_EQ(f.is_alive(), c.want_alive);
+  }
+}
+
+TEST_F(ObjFace, TiltFollowsTheSpeedTwoDegreesPerFrame) {
+  Face f;
+  place(f, 300, 32);
+  f.set_lift(-7);
+  f.update();
+  f.update();
+  EXPECT_DOUBLE_EQ(f.get_angle(), -4.0);
+  f.set_lift(5);
+  for (int i = 0; i < 5; ++i) f.update();
+  EXPECT_DOUBLE_EQ(f.get_angle(), 6.0);
+}
+
+// Every press kind shares one latch; only a release clears it.
+TEST_F(ObjFace, OneFlapPerPressAcrossButtons) {
+  ASSERT_TRUE(load_objects());
+  currentScreen = SCREEN_MAIN;
+  SDL_Event ev;
+  struct Step {
+    void (*push)();
+    int want_lift;
+  };
+  const Step steps[] = {
+      {[] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, -5},
+      {[] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, -5},  // key repeat
+      {[] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, -5},
+      {[] { push_key(SDL_KEYUP, SDLK_SPACE); }, -5},
+      {[] { push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }, -10},
+      {[] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, -10},  // mouse still held
+      {[] { push_joy(SDL_JOYBUTTONDOWN, 0); }, -10},
+      {[] { push_key(SDL_KEYDOWN, SDLK_a); }, -10},
+      {[] { push_mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }, -10},
+      {[] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, -15},  // a repeat after the release flaps
+      {[] { push_joy(SDL_JOYBUTTONUP, 3); }, -15},
+      {[] { push_joy(SDL_JOYBUTTONDOWN, 1); }, -20},
+  };
+  SoundLog::clear();
+  int i = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(i++);
+    s.push();
+    events(ev);
+    EXPECT_EQ(gFace->get_lift(), s.want_lift);
+  }
+  EXPECT_EQ(SoundLog::count(gFlap), 4);
+}
+
+TEST_F(ObjFace, StartsCentredAtTheScaleOfTheMoment) {
+  ASSERT_TRUE(load_objects());
+  EXPECT_EQ(gFace->get_width(), 64);
+  EXPECT_EQ(gFace->get_height(), 64);
+  EXPECT_EQ(gFace->get_pos_x(), 608);
+  EXPECT_EQ(gFace->get_pos_y(), 328);
+  EXPECT_EQ(gFace->get_default_pos_y(), 328);
+  EXPECT_EQ(gFace->get_texture_width(), 64);
+  kill_objects();
+  gScale = 3;
+  ASSERT_TRUE(load_objects());
+  EXPECT_EQ(gFace->get_width(), 85);
+  EXPECT_EQ(gFace->get_pos_x(), (1280 - 85) / 2);
+  EXPECT_EQ(gFace->get_pos_y(), (720 - 85) / 2);
+}
+
+// A 66 x 66 picture: row r is opaque from column r / 2 to column 40, and
+// row 8 is empty. Every fourth row is kept, shrunk by four.
+TEST_F(ObjFace, CollidersKeepEverySthRowScaledDown) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 66, 66, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+  for (int r = 0; r < 66; ++r) {
+    if (r == 8) continue;
+    SDL_Rect run = {r / 2, r, 40 - r / 2 + 1, 1};
+    SDL_FillRect(s, &run, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+  }
+  ASSERT_EQ(IMG_SavePNG(s, "data/gfx/face1.png"), 0) << SDL_GetError();
+  SDL_FreeSurface(s);
+
+  Face f;
+  ASSERT_TRUE(f.init());
+  f.set_scale(4);
+  f.scale_colliders(4);
+  f.set_position(10, 20);
+  std::vector<Collider> c = f.get_colliders();
+  ASSERT_EQ(c.size(), 17u);
+  for (size_t i = 0; i < c.size(); ++i) {
+    SCOPED_TRACE(i);
+    int row = static_cast<int>(i) * 4;
+    bool empty = row == 8;
+    EXPECT_EQ(c[i].x, 10 + (empty ? 0 : (row / 2) / 4));
+    EXPECT_EQ(c[i].y, 20 + static_cast<int>(i));
+    EXPECT_EQ(c[i].w, empty ? 0 : (40 - row / 2) / 4);
+    EXPECT_EQ(c[i].h, 1);
+    EXPECT_FALSE(c[i].flag);
+  }
+  EXPECT_EQ(f.get_width(), 16);
+}
+
+TEST_F(ObjFace, MissingPictureFailsWithItsLine) {
+  ASSERT_EQ(std::remove("data/gfx/face1.png"), 0);
+  Face f;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(f.init());
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.substr(out.find('\n') + 1), "ERROR:  Could not load face texture\n");
+}
+
+// A dead face restarts only from the ground; the events after the restart
+// in the same poll go to the new face.
+TEST_F(ObjFace, DeadFaceRestartsOnlyOnTheGround) {
+  ASSERT_TRUE(load_objects());
+  currentScreen = SCREEN_MAIN;
+  SDL_Event ev;
+  gFace->kill();
+  gFace->set_position(gFace->get_pos_x(), 100);
+  push_key(SDL_KEYDOWN, SDLK_SPACE);
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  events(ev);
+  EXPECT_FALSE(gFace->is_alive());
+  EXPECT_EQ(gMoveSpeed, 0);
+  while (gFace->get_pos_y() != bHeight - gFace->get_height()) gFace->update();
+  push_key(SDL_KEYDOWN, SDLK_SPACE);  // restart
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  push_key(SDL_KEYDOWN, SDLK_SPACE);  // the new face's first flap
+  events(ev);
+  ASSERT_NE(gFace, nullptr);
+  EXPECT_TRUE(gFace->is_alive());
+  EXPECT_EQ(gFace->get_pos_y(), 328);
+  EXPECT_EQ(gFace->get_lift(), -5);
+  EXPECT_TRUE(gFace->get_flapped());
+  EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
+  EXPECT_FALSE(gMenu->is_present());
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "hud.h"
+#include "menu.h"
+#include "object_fixture.h"
+#include "texture.h"
+
+namespace {
+
+using ObjHud = ObjectTest;
+using ObjMenu = ObjectTest;
+
+// The size of a text in one of the game's fonts.
+SDL_Point text_size(TTF_Font* font, const char* text) {
+  Texture t;
+  t.create_texture_from_string(font, text, colors[COLOR_WHITE]);
+  return {t.get_width(), t.get_height()};
+}
+
+// What a score display draws, alone on a black screen.
+std::vector<Uint32> hud_picture(Hud& hud) {
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  hud.render();
+  return read_screen();
+}
+
+TEST_F(ObjHud, CentredInTheGroundStripFromTheSizeOfZero) {
+  Hud hud;
+  ASSERT_TRUE(hud.init());
+  SDL_Point s = text_size(gFont, "00");
+  EXPECT_EQ(hud.get_width(), s.x);
+  EXPECT_EQ(hud.get_height(), s.y);
+  EXPECT_EQ(hud.get_pos_x(), (1280 - s.x) / 2);
+  EXPECT_EQ(hud.get_pos_y(), 576 + (720 - 576 - s.y) / 2);
+  EXPECT_EQ(hud.get_score(), 0);
+}
+
+// Three-digit numbers grow to the right from the place of "00".
+TEST_F(ObjHud, PointsRaiseTheBestScoreAtOnceAndTheDigitsOnUpdate) {
+  Hud hud;
+  ASSERT_TRUE(hud.init());
+  const int x = hud.get_pos_x();
+  gHighScore = 5;
+  hud.set_score(5);
+  hud.update();
+  EXPECT_EQ(gHighScore, 5);
+  hud.score();
+  EXPECT_EQ(hud.get_score(), 6);
+  EXPECT_EQ(gHighScore, 6);
+  for (int i = 0; i < 94; ++i) hud.score();
+  std::vector<Uint32> before = hud_picture(hud);
+  hud.update();
+  std::vector<Uint32> after = hud_picture(hud);
+  EXPECT_NE(before, after);
+  EXPECT_EQ(hud.get_width(), text_size(gFont, "100").x);
+  EXPECT_EQ(hud.get_pos_x(), x);
+  EXPECT_EQ(gHighScore, 100);
+
+  // The picture is the same as a display made for 100 from the start.
+  Hud fresh;
+  ASSERT_TRUE(fresh.init());
+  fresh.set_score(100);
+  fresh.update();
+  EXPECT_EQ(hud_picture(fresh), after);
+}
+
+// The shadow lies 4 pixels right and down, under the white digits.
+TEST_F(ObjHud, ShadowUnderTheText) {
+  Hud hud;
+  ASSERT_TRUE(hud.init());
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 255, 255);
+  SDL_RenderClear(gRenderer);
+  hud.render();
+  SDL_Rect area = {hud.get_pos_x(), hud.get_pos_y(), hud.get_width() + 4, hud.get_height() + 4};
+  std::vector<Uint32> px = read_screen(&area);
+  int white = 0;
+  int black = 0;
+  for (Uint32 p : px) {
+    white += (p & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    black += (p & 0xFFFFFF) == 0x000000 ? 1 : 0;
+  }
+  EXPECT_GT(white, 50);
+  EXPECT_GT(black, 50);
+  // The lower-right corner strip can only be shadow or background.
+  for (int y = area.h - 4; y < area.h; ++y) {
+    for (int x = 0; x < area.w; ++x) {
+      Uint32 p = px[static_cast<size_t>(y * area.w + x)] & 0xFFFFFF;
+      EXPECT_NE(p, 0xFFFFFFu) << x << "," << y;
+    }
+  }
+}
+
+class ObjMenuLoaded : public ObjectTest {
+ protected:
+  void SetUp() override {
+    ObjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(load_objects());
+  }
+};
+
+TEST_F(ObjMenuLoaded, SizedFromItsTextsAndHiddenAboveTheWindow) {
+  SDL_Point prompt = text_size(gFontSmall, "Press space to restart or 'Q' to quit");
+  SDL_Point value = text_size(gFont, "00");
+  EXPECT_EQ(gMenu->get_width(), prompt.x + 100);
+  EXPECT_EQ(gMenu->get_height(), 4 * value.y);
+  EXPECT_EQ(gMenu->get_pos_x(), (1280 - gMenu->get_width()) / 2);
+  EXPECT_EQ(gMenu->get_pos_y(), -gMenu->get_height());
+  EXPECT_FALSE(gMenu->is_present());
+  gMenu->update();
+  EXPECT_TRUE(gMenu->is_static());
+  EXPECT_EQ(gMenu->get_pos_y(), -gMenu->get_height());
+}
+
+// 360 pixels to go in a 720-high window: 12 moves of 32, then at rest.
+TEST_F(ObjMenuLoaded, SlidesTwelveFramesAndRestsAt384) {
+  gMenu->start(1);
+  gMenu->start(1);  // a second start before any update changes nothing
+  EXPECT_TRUE(gMenu->is_present());
+  const int h = gMenu->get_height();
+  for (int i = 1; i <= 12; ++i) {
+    gMenu->update();
+    EXPECT_EQ(gMenu->get_pos_y(), -h + 32 * i);
+    EXPECT_FALSE(gMenu->is_static());
+  }
+  EXPECT_EQ(gMenu->get_pos_y() + h, 384);
+  gMenu->update();
+  EXPECT_TRUE(gMenu->is_static());
+  for (int i = 0; i < 10; ++i) gMenu->update();
+  EXPECT_EQ(gMenu->get_pos_y() + h, 384);
+}
+
+// The panel over a plain sky: its box is black at alpha 192, the frame
+// runs 10 pixels inside, and the texts are white.
+void expect_panel_picture(int px, int py, int w, int h, SDL_Color sky) {
+  auto dark = [&](Uint8 c) { return static_cast<int>(c) * 63 / 255; };
+  Uint32 box = read_pixel_at(px + 3, py + h / 2);
+  EXPECT_NEAR(red_of(box), dark(sky.r), 2);
+  EXPECT_NEAR(green_of(box), dark(sky.g), 2);
+  EXPECT_NEAR(blue_of(box), dark(sky.b), 2);
+  for (SDL_Point p : {SDL_Point{px + w / 2, py + 10}, SDL_Point{px + 10, py + h / 2}, SDL_Point{px + w - 10, py + h / 2},
+                      SDL_Point{px + w / 2, py + h - 10}}) {
+    EXPECT_EQ(read_pixel_at(p.x, p.y) & 0xFFFFFF, 0xFFFFFFu) << "frame at " << p.x << "," << p.y;
+  }
+  EXPECT_EQ(read_pixel_at(px + w / 2, py + 9) & 0xFFFFFF, read_pixel_at(px + w / 2, py + 5) & 0xFFFFFF);
+}
+
+std::vector<Uint32> draw_resting_panel(Menu& menu) {
+  menu.start(1);
+  for (int i = 0; i < 13; ++i) menu.update();
+  SDL_SetRenderDrawColor(gRenderer, 153, 204, 255, 255);
+  SDL_RenderClear(gRenderer);
+  menu.render();
+  return read_screen();
+}
+
+// Without render targets the same picture is drawn straight on the screen.
+TEST_F(ObjMenuLoaded, SamePictureWithAndWithoutRenderTargets) {
+  const SDL_Color sky = {153, 204, 255, 255};
+  std::vector<Uint32> through_panel = draw_resting_panel(*gMenu);
+  const int px = gMenu->get_pos_x();
+  const int py = gMenu->get_pos_y();
+  const int w = gMenu->get_width();
+  const int h = gMenu->get_height();
+  {
+    SCOPED_TRACE("through the panel texture");
+    expect_panel_picture(px, py, w, h, sky);
+  }
+
+  const Uint32 kept_format = gPixelFormat;
+  gPixelFormat = SDL_PIXELFORMAT_INDEX8;  // no renderer makes targets of that
+  Menu direct;
+  ASSERT_TRUE(direct.init());
+  gPixelFormat = kept_format;
+  std::vector<Uint32> straight = draw_resting_panel(direct);
+  {
+    SCOPED_TRACE("straight on the screen");
+    expect_panel_picture(px, py, w, h, sky);
+  }
+  ASSERT_EQ(straight.size(), through_panel.size());
+  size_t same = 0;
+  size_t white = 0;
+  for (size_t i = 0; i < straight.size(); ++i) {
+    Uint32 a = straight[i];
+    Uint32 b = through_panel[i];
+    bool close = std::abs(red_of(a) - red_of(b)) <= 3 && std::abs(green_of(a) - green_of(b)) <= 3 &&
+                 std::abs(blue_of(a) - blue_of(b)) <= 3;
+    same += close ? 1 : 0;
+    white += (a & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+  }
+  EXPECT_GT(white, 1000u);
+  EXPECT_GE(same, straight.size() - straight.size() / 200) << "more than 0.5% of the pixels differ";
+}
+
+TEST_F(ObjMenuLoaded, NothingDrawnUntilStarted) {
+  SDL_SetRenderDrawColor(gRenderer, 153, 204, 255, 255);
+  SDL_RenderClear(gRenderer);
+  std::vector<Uint32> before = read_screen();
+  gMenu->update();
+  gMenu->render();
+  EXPECT_EQ(read_screen(), before);
+}
+
+// The values shown are the run's score and the best score of the moment
+// the panel starts, whatever they were when it was made.
+TEST_F(ObjMenuLoaded, ShowsTheRunAndTheBestScoreWhenStarted) {
+  for (int i = 0; i < 7; ++i) gHud->score();
+  EXPECT_EQ(gHighScore, 7);
+  std::vector<Uint32> shown = draw_resting_panel(*gMenu);  // made with 00 and 00
+
+  Menu made_late;  // made with 07 and 07
+  ASSERT_TRUE(made_late.init());
+  EXPECT_EQ(draw_resting_panel(made_late), shown);
+
+  kill_objects();
+  ASSERT_TRUE(load_objects());
+  EXPECT_EQ(gHud->get_score(), 0);
+  EXPECT_NE(draw_resting_panel(*gMenu), shown) << "a run of 00 with best 07 looks different";
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "face.h"
+#include "hud.h"
+#include "object_fixture.h"
+#include "pipes.h"
+
+namespace {
+
+// Pipe cap 104 x 40, shaft 96 wide: the pictures in data/gfx.
+constexpr int CW = 104;
+constexpr int CH = 40;
+constexpr int BW = 96;
+
+class ObjPipes : public ObjectTest {
+ protected:
+  void SetUp() override {
+    ObjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(pipes.init());
+    Texture top;
+    ASSERT_TRUE(top.create_texture_from_file("data/gfx/pipe-top.png", false));
+    ASSERT_EQ(top.get_width(), CW);
+    ASSERT_EQ(top.get_height(), CH);
+  }
+
+  // Runs updates until the `n`th update of the object has run.
+  void update_to(int n) {
+    while (updates < n) {
+      pipes.update();
+      ++updates;
+    }
+  }
+
+  Pipes pipes;
+  int updates = 0;
+};
+
+TEST_F(ObjPipes, LeadInThenOnePairEvery121Updates) {
+  const int spawns[] = {241, 362, 483};
+  size_t expected = 0;
+  for (int spawn : spawns) {
+    update_to(spawn - 1);
+    EXPECT_EQ(pipes.get_pairs().size(), expected) << "before update " << spawn;
+    if (expected == 0) {
+      EXPECT_TRUE(pipes.get_colliders().empty());
+    }
+    update_to(spawn);
+    ++expected;
+    ASSERT_EQ(pipes.get_pairs().size(), expected) << "at update " << spawn;
+    // A new pair has not moved yet.
+    EXPECT_EQ(pipes.get_pairs().back().top.x, gWidth);
+  }
+  // The first pair has moved once per update since it came.
+  EXPECT_EQ(pipes.get_pairs().front().top.x, gWidth - 4 * (483 - 241));
+}
+
+// Jitter first, upper length second, one pair at a time; the gap base
+// follows the face's scale.
+TEST_F(ObjPipes, PairsFollowTheRandomDrawOrder) {
+  for (int scale : {4, 3}) {
+    SCOPED_TRACE(scale);
+    gScale = scale;
+    srand(1234);
+    Pipes p;
+    ASSERT_TRUE(p.init());
+    for (int i = 0; i < 3; ++i) p.add_pipes();
+    srand(1234);
+    for (const PipeStruct& pair : p.get_pairs()) {
+      int jitter = rand() % 20;
+      int upper = 200 + rand() % 200;
+      int gap = (scale == 4 ? 120 : 150) + jitter;
+      EXPECT_EQ(pair.top.x, 1280);
+      EXPECT_EQ(pair.top.y, 0);
+      EXPECT_EQ(pair.top.w, CW);
+      EXPECT_EQ(pair.top.h, upper);
+      EXPECT_EQ(pair.bottom.x, 1280);
+      EXPECT_EQ(pair.bottom.y, upper + gap);
+      EXPECT_EQ(pair.bottom.w, CW);
+      EXPECT_EQ(pair.bottom.y + pair.bottom.h, bHeight);
+      EXPECT_FALSE(pair.scored);
+    }
+  }
+}
+
+TEST_F(ObjPipes, FourRectanglesPerPair) {
+  srand(5);
+  pipes.add_pipes();
+  const PipeStruct& p = pipes.get_pairs()[0];
+  const int off = (CW - BW) / 2;
+  std::vector<SDL_Rect> r = pipes.get_colliders();
+  ASSERT_EQ(r.size(), 4u);
+  const SDL_Rect want[4] = {{1280 + off, 0, BW, p.top.h - CH},
+                            {1280, p.top.h - CH, CW, CH},
+                            {1280, p.bottom.y, CW, CH},
+                            {1280 + off, p.bottom.y + CH, BW, p.bottom.h - CH}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r[i].x, want[i].x);
+    EXPECT_EQ(r[i].y, want[i].y);
+    EXPECT_EQ(r[i].w, want[i].w);
+    EXPECT_EQ(r[i].h, want[i].h);
+  }
+}
+
+// The face's centre column is 640. A pair made at update 241 at x = 1280
+// has its centre at 1280 + 52 - 4m after m moves: 640 after 173 moves (no
+// score: equal is not past), 636 after 174.
+TEST_F(ObjPipes, ScoresOnceWhenTheCentreIsStrictlyPast) {
+  ASSERT_TRUE(load_objects());
+  gHighScore = 0;
+  update_to(241 + 173);
+  EXPECT_EQ(gHud->get_score(), 0);
+  EXPECT_FALSE(pipes.get_pairs()[0].scored);
+  SoundLog::clear();
+  update_to(241 + 174);
+  EXPECT_TRUE(pipes.get_pairs()[0].scored);
+  EXPECT_EQ(gHud->get_score(), 1);
+  EXPECT_EQ(gHighScore, 1);
+  EXPECT_EQ(SoundLog::count(gScore), 1);
+  update_to(362 + 173);
+  EXPECT_EQ(gHud->get_score(), 1) << "a pair scores only once";
+  update_to(362 + 174);
+  EXPECT_EQ(gHud->get_score(), 2);
+}
+
+// Right edge exactly 0 after 346 moves: kept; below 0 after the next move;
+// gone in the update after that.
+TEST_F(ObjPipes, PairLeavesAfterItsRightEdgePassedZero) {
+  pipes.add_pipes();  // made before update 1, moves from update 1 on
+  update_to(346);
+  EXPECT_EQ(pipes.get_pairs().front().top.x + CW, 0);
+  update_to(347);
+  EXPECT_EQ(pipes.get_pairs().front().top.x + CW, -4);
+  size_t before = pipes.get_pairs().size();
+  update_to(348);
+  EXPECT_EQ(pipes.get_pairs().size(), before - 1);
+  EXPECT_EQ(pipes.get_pairs().front().top.x, gWidth - 4 * (348 - 241));
+}
+
+// A stopped course gets no new pairs, but the beat goes on counting: once
+// the course moves again the next pair comes on the usual update.
+TEST_F(ObjPipes, StoppedCourseAddsNoPairs) {
+  gMoveSpeed = 0;
+  update_to(241);
+  EXPECT_TRUE(pipes.get_pairs().empty());
+  update_to(5000);
+  EXPECT_TRUE(pipes.get_pairs().empty());
+  // 5000 = 241 + 39 * 121 + 40: the next beat is at update 5081.
+  gMoveSpeed = DEFAULT_MOVE_SPEED;
+  update_to(5080);
+  EXPECT_TRUE(pipes.get_pairs().empty());
+  update_to(5081);
+  EXPECT_EQ(pipes.get_pairs().size(), 1u);
+}
+
+TEST_F(ObjPipes, PairsStandStillOnceTheCourseStops) {
+  update_to(300);
+  ASSERT_EQ(pipes.get_pairs().size(), 1u);
+  int x = pipes.get_pairs()[0].top.x;
+  gMoveSpeed = 0;
+  update_to(1000);
+  ASSERT_EQ(pipes.get_pairs().size(), 1u);
+  EXPECT_EQ(pipes.get_pairs()[0].top.x, x);
+}
+
+TEST_F(ObjPipes, MissingPicturesFailWithTheirLines) {
+  struct Case {
+    const char* file;
+    const char* line;
+  };
+  const Case cases[] = {{"data/gfx/pipe-top.png", "ERROR:  Could not load pipe top texture\n"},
+                        {"data/gfx/pipe-body.png", "ERROR:  Could not load pipe body texture\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string kept = read_file(c.file);
+    ASSERT_EQ(std::remove(c.file), 0);
+    Pipes p;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(p.init());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, std::string("ERROR:  Could not create surface from '") + c.file +
+                       "':  IMG Error:  " + SDL_GetError() + "\n" + c.line);
+    write_file(c.file, kept);
+  }
+}
+
+}  // namespace

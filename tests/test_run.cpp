@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "events.h"
+#include "collision.h"
+#include "face.h"
+#include "ground.h"
+#include "hud.h"
+#include "menu.h"
+#include "object_fixture.h"
+#include "pipes.h"
+#include "reset.h"
+#include "stars.h"
+
+namespace {
+
+// A whole game on the intro screen, built from a fixed seed.
+class ObjRun : public ObjectTest {
+ protected:
+  void SetUp() override {
+    ObjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    srand(2024);
+    ASSERT_TRUE(load_objects());
+  }
+
+  static bool face_on_ground() { return gFace->get_pos_y() == bHeight - gFace->get_height(); }
+};
+
+// What a score display made for `score` draws, alone on a black screen.
+std::vector<Uint32> hud_picture(Hud& hud) {
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  hud.render();
+  return read_screen();
+}
+
+std::vector<Uint32> hud_picture_for(int score) {
+  const int best = gHighScore;
+  Hud hud;
+  hud.init();
+  hud.set_score(score);
+  hud.update();
+  gHighScore = best;
+  return hud_picture(hud);
+}
+
+// The face bobs between its start height and 35 pixels below, flapping
+// every 30 frames, and no pipe comes.
+TEST_F(ObjRun, IntroHovers) {
+  const int start_y = gFace->get_default_pos_y();
+  int low = start_y;
+  int high = start_y;
+  SoundLog::clear();
+  for (int i = 0; i < 300; ++i) {
+    run_frame();
+    low = std::max(low, gFace->get_pos_y());
+    high = std::min(high, gFace->get_pos_y());
+  }
+  EXPECT_EQ(high, start_y);
+  EXPECT_EQ(low, start_y + 35);
+  int flaps = SoundLog::count(gFlap);
+  EXPECT_GE(flaps, 9);
+  EXPECT_LE(flaps, 11);
+  EXPECT_EQ(currentScreen, SCREEN_INTRO);
+  EXPECT_TRUE(gPipes->get_pairs().empty());
+  EXPECT_TRUE(gFace->is_alive());
+  EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
+}
+
+TEST_F(ObjRun, IntroStartsOnTheFirstRelease) {
+  struct Case {
+    const char* name;
+    void (*push)();
+  };
+  const Case starts[] = {
+      {"space release", [] { push_key(SDL_KEYUP, SDLK_SPACE); }},
+      {"mouse release", [] { push_mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT); }},
+      {"gamepad release", [] { push_joy(SDL_JOYBUTTONUP, 2); }},
+  };
+  for (const Case& c : starts) {
+    SCOPED_TRACE(c.name);
+    currentScreen = SCREEN_INTRO;
+    reset();
+    for (int i = 0; i < 40; ++i) run_frame();
+    // Presses and other releases do not start the game.
+    push_key(SDL_KEYDOWN, SDLK_SPACE);
+    push_key(SDL_KEYUP, SDLK_a);
+    push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    push_joy(SDL_JOYBUTTONDOWN, 0);
+    run_frame();
+    EXPECT_EQ(currentScreen, SCREEN_INTRO);
+    SoundLog::clear();
+    c.push();
+    run_frame();
+    EXPECT_EQ(currentScreen, SCREEN_MAIN);
+    EXPECT_EQ(SoundLog::count(gFlap), 1);
+    EXPECT_LT(gFace->get_lift(), -3);
+    EXPECT_FALSE(gFace->get_flapped()) << "the first press of play must flap";
+    int lift = gFace->get_lift();
+    push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    SDL_Event ev;
+    events(ev);
+    EXPECT_EQ(gFace->get_lift(), lift - 5);
+  }
+}
+
+TEST_F(ObjRun, ResetOnTheIntroStaysOnTheIntro) {
+  for (int i = 0; i < 50; ++i) run_frame();
+  EXPECT_EQ(gGround->get_tiles().front().x, -8);
+  push_key(SDL_KEYUP, SDLK_r);
+  run_frame();
+  EXPECT_EQ(currentScreen, SCREEN_INTRO);
+  EXPECT_EQ(gGround->get_tiles().front().x, -4) << "a new ground, moved once";
+  EXPECT_EQ(gFace->get_pos_y(), gFace->get_default_pos_y());
+}
+
+// Steers the face through the gap of the next pair: a flap whenever the
+// face, falling, would sink below the gap's lower part.
+bool wants_flap(int aim_bottom) {
+  const int bottom = gFace->get_pos_y() + gFace->get_height();
+  return gFace->get_lift() >= 0 && bottom + gFace->get_lift() > aim_bottom;
+}
+
+int next_gap_bottom() {
+  for (const PipeStruct& p : gPipes->get_pairs()) {
+    if (p.top.x + p.top.w > gFace->get_pos_x()) return p.bottom.y - 6;
+  }
+  return 420;
+}
+
+// One frame of play with the sound log: returns how often the score sound
+// started in it, and checks that a point shows in the frame it is made.
+struct PlayFrame {
+  int score_sounds;
+  bool scored;
+};
+
+PlayFrame play_frame(bool flap) {
+  const int score_before = gHud->get_score();
+  if (flap) {
+    push_key(SDL_KEYDOWN, SDLK_SPACE);
+    push_key(SDL_KEYUP, SDLK_SPACE);
+  }
+  SoundLog::clear();
+  run_frame();
+  return {SoundLog::count(gScore), gHud->get_score() > score_before};
+}
+
+// A whole run from the intro: through three pairs with a point each, then
+// up against the next upper pipe. The panel slides in, the dead face falls
+// and only a press once it lies on the ground starts a new run.
+TEST_F(ObjRun, ScriptedRunScoresDiesOnAPipeAndRestarts) {
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  run_frame();
+  ASSERT_EQ(currentScreen, SCREEN_MAIN);
+
+  int frames = 0;
+  while (gHud->get_score() < 3 && gFace->is_alive() && frames < 1200) {
+    PlayFrame f = play_frame(wants_flap(next_gap_bottom()));
+    ++frames;
+    if (f.scored) {
+      SCOPED_TRACE(gHud->get_score());
+      EXPECT_EQ(f.score_sounds, 1);
+      EXPECT_EQ(gHighScore, gHud->get_score());
+      std::vector<Uint32> shown = hud_picture(*gHud);
+      EXPECT_EQ(shown, hud_picture_for(gHud->get_score())) << "the display lags behind the score";
+      EXPECT_NE(shown, hud_picture_for(gHud->get_score() - 1));
+    } else {
+      EXPECT_EQ(f.score_sounds, 0);
+    }
+  }
+  ASSERT_TRUE(gFace->is_alive()) << "the face died after " << frames << " frames";
+  ASSERT_EQ(gHud->get_score(), 3);
+  // The start frame already ran the first update of play, so the third
+  // pair, added at update 483, scores at update 483 + 174 = 657.
+  EXPECT_EQ(frames + 1, 657);
+
+  // Up to the ceiling and into the next upper pipe.
+  SoundLog::clear();
+  while (gFace->is_alive() && frames < 2000) {
+    play_frame(gFace->get_lift() >= 0);
+    ++frames;
+  }
+  ASSERT_FALSE(gFace->is_alive());
+  EXPECT_FALSE(face_on_ground()) << "died on the ground, not on a pipe";
+  SDL_Rect face_box = {gFace->get_pos_x(), gFace->get_pos_y(), gFace->get_width(), gFace->get_height()};
+  bool touches = false;
+  for (SDL_Rect& r : gPipes->get_colliders()) touches = touches || check_collision_box(face_box, r);
+  EXPECT_TRUE(touches);
+  EXPECT_EQ(SoundLog::count(gFaceKilled), 1);
+  EXPECT_EQ(gMoveSpeed, 0);
+  EXPECT_EQ(gHighScore, 3);
+
+  // Killed in the pipe test after the updates: the panel starts moving in
+  // the next frame, makes 12 moves and rests with its lower edge at 384.
+  const int h = gMenu->get_height();
+  EXPECT_TRUE(gMenu->is_present());
+  EXPECT_EQ(gMenu->get_pos_y(), -h);
+  const int pipe_x = gPipes->get_pairs().front().top.x;
+  bool pressed_while_falling = false;
+  for (int i = 1; i <= 12; ++i) {
+    // Presses while the face still falls do nothing.
+    bool press = !face_on_ground();
+    pressed_while_falling = pressed_while_falling || press;
+    play_frame(press);
+    EXPECT_EQ(gMenu->get_pos_y(), -h + 32 * i);
+    EXPECT_FALSE(gMenu->is_static());
+  }
+  EXPECT_TRUE(pressed_while_falling);
+  EXPECT_EQ(gMenu->get_pos_y() + h, 384);
+  play_frame(false);
+  EXPECT_TRUE(gMenu->is_static());
+  EXPECT_EQ(gPipes->get_pairs().front().top.x, pipe_x) << "the course stands still";
+
+  int waited = 0;
+  while (!face_on_ground() && waited < 200) {
+    play_frame(true);
+    ++waited;
+    ASSERT_FALSE(gFace->is_alive()) << "a press restarted the game before the face landed";
+  }
+  ASSERT_TRUE(face_on_ground());
+  EXPECT_EQ(gMenu->get_pos_y() + h, 384);
+  EXPECT_EQ(SoundLog::count(gFaceKilled), 0) << "killed again after death";
+
+  play_frame(true);
+  EXPECT_TRUE(gFace->is_alive());
+  EXPECT_EQ(gHud->get_score(), 0);
+  EXPECT_EQ(gHighScore, 3);
+  EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
+  EXPECT_TRUE(gPipes->get_pairs().empty());
+  EXPECT_FALSE(gMenu->is_present());
+  EXPECT_EQ(currentScreen, SCREEN_MAIN);
+}
+
+// Killed inside the face's own update: the panel makes its first move in
+// the same frame. The face already lies on the ground, so the next press
+// restarts.
+TEST_F(ObjRun, DiesOnTheGround) {
+  currentScreen = SCREEN_MAIN;
+  gHighScore = 5;
+  int frames = 0;
+  SoundLog::clear();
+  while (gFace->is_alive() && frames < 200) {
+    run_frame();
+    ++frames;
+  }
+  ASSERT_FALSE(gFace->is_alive());
+  EXPECT_TRUE(face_on_ground());
+  EXPECT_EQ(SoundLog::count(gFaceKilled), 1);
+  EXPECT_EQ(gMoveSpeed, 0);
+  const int h = gMenu->get_height();
+  EXPECT_EQ(gMenu->get_pos_y(), -h + 32);
+  for (int i = 2; i <= 12; ++i) {
+    run_frame();
+    EXPECT_EQ(gMenu->get_pos_y(), -h + 32 * i);
+  }
+  EXPECT_EQ(gMenu->get_pos_y() + h, 384);
+  run_frame();
+  EXPECT_TRUE(gMenu->is_static());
+  EXPECT_EQ(gHighScore, 5);
+
+  push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  run_frame();
+  EXPECT_TRUE(gFace->is_alive());
+  EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
+  EXPECT_FALSE(gFace->get_flapped()) << "a restart sets no latch";
+}
+
+TEST_F(ObjRun, ResetKeyStartsANewRunKeepingTheBest) {
+  currentScreen = SCREEN_MAIN;
+  for (int i = 0; i < 300; ++i) play_frame(wants_flap(next_gap_bottom()));
+  ASSERT_FALSE(gPipes->get_pairs().empty());
+  gHud->score();
+  const int best = gHighScore;
+  push_key(SDL_KEYUP, SDLK_r);
+  run_frame();
+  EXPECT_EQ(currentScreen, SCREEN_MAIN);
+  EXPECT_TRUE(gPipes->get_pairs().empty());
+  EXPECT_EQ(gHud->get_score(), 0);
+  EXPECT_EQ(gHighScore, best);
+  EXPECT_EQ(gFace->get_pos_x(), 608);
+  EXPECT_EQ(gFace->get_pos_y(), 328);
+
+  // Also from the game-over screen, with the course stopped.
+  gFace->kill();
+  ASSERT_EQ(gMoveSpeed, 0);
+  push_key(SDL_KEYUP, SDLK_r);
+  run_frame();
+  EXPECT_TRUE(gFace->is_alive());
+  EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
+}
+
+TEST_F(ObjRun, WindowSizeChangeRebuildsForTheNewSize) {
+  currentScreen = SCREEN_MAIN;
+  for (int i = 0; i < 30; ++i) run_frame();
+  push_resize(1000, 600);
+  run_frame();
+  EXPECT_EQ(bHeight, 480);
+  EXPECT_EQ(gFace->get_pos_x(), (1000 - 64) / 2);
+  EXPECT_EQ(gFace->get_default_pos_y(), (600 - 64) / 2);
+  ASSERT_EQ(gGround->get_tiles().size(), 16u);
+  EXPECT_EQ(gGround->get_tiles().front().y, 480);
+  EXPECT_EQ(gMenu->get_pos_x(), (1000 - gMenu->get_width()) / 2);
+  EXPECT_EQ(gHud->get_pos_y(), 480 + (120 - gHud->get_height()) / 2);
+  EXPECT_EQ(gHud->get_score(), 0);
+  EXPECT_EQ(currentScreen, SCREEN_MAIN);
+}
+
+// One reset in four flips day and night; stars exist exactly at night,
+// and the new objects take the new look.
+TEST_F(ObjRun, DayAndNightFlipOnAboutOneResetInFour) {
+  const int resets = 400;
+  int flips = 0;
+  for (int i = 0; i < resets; ++i) {
+    const int before = currentTimeOfDay;
+    reset();
+    ASSERT_TRUE(currentTimeOfDay == TIME_DAY || currentTimeOfDay == TIME_NIGHT);
+    flips += currentTimeOfDay != before ? 1 : 0;
+    ASSERT_EQ(gStars != nullptr, currentTimeOfDay == TIME_NIGHT) << "reset " << i;
+    const SDL_Color want = colors[currentTimeOfDay == TIME_NIGHT ? COLOR_GROUND_NIGHT : COLOR_TAN];
+    ASSERT_EQ(gGround->get_fill_color().r, want.r);
+  }
+  EXPECT_GT(flips, resets / 4 - 40);
+  EXPECT_LT(flips, resets / 4 + 40);
+}
+
+// --- Start-up failures of the real program -------------------------------
+
+struct ExpectedLine {
+  std::string text;
+  bool then_error_text;  // the line goes on with the library's own error text
+};
+
+std::vector<std::string> lines_of(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void expect_chain(const std::string& out, const std::vector<ExpectedLine>& want) {
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n');
+  std::vector<std::string> got = lines_of(out);
+  ASSERT_EQ(got.size(), want.size()) << out;
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (want[i].then_error_text) {
+      EXPECT_EQ(got[i].rfind(want[i].text, 0), 0u) << got[i];
+      EXPECT_GT(got[i].size(), want[i].text.size()) << got[i];
+    } else {
+      EXPECT_EQ(got[i], want[i].text);
+    }
+  }
+}
+
+TEST(ObjStartUp, EachMissingAssetEndsStartUpWithItsChain) {
+  // Start-up ends without freeing what it loaded; that is no leak to report.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const std::vector<ExpectedLine> score_file = {{"WARNING:  Could not read from data file 'data/bh.dat' ", false},
+                                                {"Created file 'data/bh.dat'", false}};
+  auto picture = [](const std::string& path) {
+    return ExpectedLine{"ERROR:  Could not create surface from '" + path + "':  IMG Error:  ", true};
+  };
+  auto objects = [&](const std::string& path, std::vector<std::string> lines) {
+    std::vector<ExpectedLine> chain = score_file;
+    chain.push_back(picture(path));
+    for (std::string& l : lines) chain.push_back({l, false});
+    chain.push_back({"ERROR:  Could not load global objects", false});
+    chain.push_back({"ERROR:  Could not load media", false});
+    return chain;
+  };
+  const ExpectedLine media = {"ERROR:  Could not load media", false};
+  struct Case {
+    std::string file;
+    std::vector<ExpectedLine> chain;
+  };
+  const std::vector<Case> cases = {
+      {"data/gfx/abutton.png",
+       {picture("data/gfx/abutton.png"),
+        {"ERROR:  Could not load 'A Button' texture", false},
+        {"ERROR:  Could not load graphics", false},
+        media}},
+      {"data/sfx/sound_punch.ogg",
+       {{"ERROR:  Could not load the face killed sound effect:  ", true}, {"ERROR:  Could not load sounds", false}, media}},
+      {"data/sfx/sound_flap.ogg",
+       {{"ERROR:  Could not load the flap sound:  ", true}, {"ERROR:  Could not load sounds", false}, media}},
+      {"data/sfx/sound_score.ogg",
+       {{"ERROR:  Could not load the score sound:  ", true}, {"ERROR:  Could not load sounds", false}, media}},
+      {"data/music/silly-fun.ogg",
+       {{"ERROR:  Unable to load music file:  ", true}, {"ERROR:  Could not load the music", false}, media}},
+      {"data/fonts/Minercraftory.ttf",
+       {{"ERROR:  Could not load font:  ", true}, {"ERROR:  Could not load fonts", false}, media}},
+      {"data/gfx/face1.png",
+       objects("data/gfx/face1.png",
+               {"ERROR:  Could not load face texture", "ERROR:  Could not load face", "ERROR:  Could not load player object"})},
+      {"data/gfx/pipe-top.png",
+       objects("data/gfx/pipe-top.png",
+               {"ERROR:  Could not load pipe top texture", "ERROR:  Could not init pipes", "ERROR:  Could not load pipes"})},
+      {"data/gfx/pipe-body.png",
+       objects("data/gfx/pipe-body.png",
+               {"ERROR:  Could not load pipe body texture", "ERROR:  Could not init pipes", "ERROR:  Could not load pipes"})},
+      {"data/gfx/ground1.png",
+       objects("data/gfx/ground1.png",
+               {"ERROR:  Could not load ground texture", "ERROR:  Could not init ground", "ERROR:  Could not load ground"})},
+      {"data/gfx/clouds.png",
+       objects("data/gfx/clouds.png",
+               {"ERROR:  Could not create clouds texture", "ERROR:  Could not init clouds", "ERROR:  Could not load clouds"})},
+      {"data/gfx/buildings-day.png",
+       objects("data/gfx/buildings-day.png", {"ERROR:  Could not init buildings (day) texture",
+                                              "ERROR:  Could not init buildings", "ERROR:  Could not load buildings"})},
+      {"data/gfx/buildings-night.png",
+       objects("data/gfx/buildings-night.png", {"ERROR:  Could not init buildings (night) texture",
+                                                "ERROR:  Could not init buildings", "ERROR:  Could not load buildings"})},
+      {"data/gfx/bushes-day.png",
+       objects("data/gfx/bushes-day.png", {"ERROR:  Could not load daytime bushes texture",
+                                           "ERROR:  Could not init bushes", "ERROR:  Could not load bushes"})},
+      {"data/gfx/bushes-night.png",
+       objects("data/gfx/bushes-night.png", {"ERROR:  Could not load nighttime bushes texture",
+                                             "ERROR:  Could not init bushes", "ERROR:  Could not load bushes"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string dir = make_game_dir();
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(std::remove((dir + "/" + c.file).c_str()), 0);
+    std::string out, err;
+    EXPECT_EQ(run_game(dir, {}, out, err), 1);
+    expect_chain(out, c.chain);
+    remove_tree(dir);
+  }
+}
+
+}  // namespace
