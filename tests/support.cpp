@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -75,25 +74,6 @@ extern "C" void SDL_DestroyTexture(SDL_Texture* texture) {
 
 long live_textures() { return live_texture_count; }
 
-namespace {
-
-// The GL libraries that SDL loads for the renderer (Mesa's, here) keep some
-// of their own allocations in their globals, and SDL_Quit unloads them;
-// from then on LeakSanitizer counts those allocations as lost, although no
-// code of the game made them. Whatever is loaded when a test ends stays
-// loaded until the process ends, so they remain reachable.
-void keep_libraries_loaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) -> int {
-        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
-
-}  // namespace
 
 void reset_globals() {
   gWidth = DEFAULT_SCREEN_WIDTH;
@@ -131,7 +111,6 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
-  keep_libraries_loaded();
   kill_objects();
   free_shared_assets();
   if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);

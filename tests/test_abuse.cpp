@@ -44,11 +44,7 @@ struct GameRun {
 
 // The real program in each directory, all at once: each run takes the five
 // seconds that run_game gives it before telling it to quit.
-// In the sanitized build the games run without the leak check: SDL_Quit
-// unloads Mesa's GL libraries, whose leftovers then read as lost; the
-// in-process tests, which keep those libraries loaded, do the leak check.
 std::vector<GameRun> run_games_at_once(const std::vector<std::string>& dirs) {
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   std::vector<GameRun> runs(dirs.size());
   std::vector<std::thread> games;
   for (size_t i = 0; i < dirs.size(); ++i) {
