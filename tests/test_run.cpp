@@ -359,8 +359,6 @@ void expect_chain(const std::string& out, const std::vector<ExpectedLine>& want)
 }
 
 TEST(ObjStartUp, EachMissingAssetEndsStartUpWithItsChain) {
-  // Start-up ends without freeing what it loaded; that is no leak to report.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   const std::vector<ExpectedLine> score_file = {{"WARNING:  Could not read from data file 'data/bh.dat' ", false},
                                                 {"Created file 'data/bh.dat'", false}};
   auto picture = [](const std::string& path) {
