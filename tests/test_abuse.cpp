@@ -93,8 +93,9 @@ TEST_F(AbuseResize, StormsOnBothScreensByDayAndNightAliveAndDead) {
     const bool night = (i / 2) % 2 == 1;
     const bool dead = (i / 4) % 2 == 1;
     const SDL_Point size = sizes[i];
-    SCOPED_TRACE(testing::Message() << "size " << size.x << "x" << size.y << (screen == SCREEN_MAIN ? " main" : " intro")
-                                    << (night ? " night" : " day") << (dead ? " dead" : " alive"));
+    SCOPED_TRACE(testing::Message() << "size " << size.x << "x" << size.y
+                                    << (screen == SCREEN_MAIN ? " main" : " intro") << (night ? " night" : " day")
+                                    << (dead ? " dead" : " alive"));
     currentScreen = screen;
     currentTimeOfDay = night ? TIME_NIGHT : TIME_DAY;
     if (dead && screen == SCREEN_MAIN) gFace->kill();
@@ -126,6 +127,12 @@ TEST_F(AbuseResize, StormsOnBothScreensByDayAndNightAliveAndDead) {
     ASSERT_EQ(gGround->get_tiles().front().y, bHeight);
     ASSERT_EQ(gMenu->get_pos_x(), (size.x - gMenu->get_width()) / 2);
     nights += currentTimeOfDay == TIME_NIGHT ? 1 : 0;
+
+    // A cloud and a pipe pair made at this size at once, without waiting
+    // for chance or the lead-in: the cloud's height needs room above the
+    // ground line, and the lower pipe's length goes to zero or below it.
+    gClouds->add_cloud();
+    if (currentScreen == SCREEN_MAIN) gPipes->add_pipes();
 
     // Play on at the new size: a few flaps, and in the dead half a death,
     // the fall to the ground and a restart there.
