@@ -43,8 +43,7 @@ bool load_font_into(TTF_Font*& font, int points) {
   return font != nullptr;
 }
 
-bool make_text(Texture*& texture, TTF_Font* font, const char* text, int color, const char* message) {
-  texture = new Texture();
+bool make_text(Texture* texture, TTF_Font* font, const char* text, int color, const char* message) {
   return step(texture->create_texture_from_string(font, text, colors[color]), message);
 }
 
@@ -93,10 +92,17 @@ bool load_fonts() {
 // The prompt is chosen once: with a pad attached it leaves six blanks for
 // the button picture.
 bool load_text() {
+  gIntroText = new Texture();
+  gIntroTextShadow = new Texture();
   const char* prompt = SDL_NumJoysticks() > 0 ? "Press      to start" : "Press SPACE to start";
-  return make_text(gIntroText, gFont, prompt, COLOR_WHITE, "ERROR:  Could not load intro text") &&
-         make_text(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow") &&
-         make_text(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
+  if (!make_text(gIntroText, gFont, prompt, COLOR_WHITE, "ERROR:  Could not load intro text") ||
+      !make_text(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow")) {
+    return false;
+  }
+  gCreditsText1 = new Texture();
+  gCreditsText2 = new Texture();
+  gCreditsText3 = new Texture();
+  return make_text(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
                    "ERROR:  Could not load credits text 1") &&
          make_text(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
                    "ERROR:  Could not load credits text 2") &&

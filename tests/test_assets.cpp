@@ -238,6 +238,10 @@ struct StripCase {
   bool fills_row;  // bushes form an unbroken hedge; buildings may leave gaps
 };
 
+// Names the case by its file; gtest's default would dump the raw bytes,
+// padding included.
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.path; }
+
 class AssetsSceneryStrips : public AssetsEnv, public ::testing::WithParamInterface<StripCase> {};
 
 TEST_P(AssetsSceneryStrips, ThreeSpritesOf128x64StandOnTheGroundLine) {
@@ -434,6 +438,8 @@ struct EffectCase {
   const char* path;
   double max_seconds;
 };
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.path; }
 
 class AssetsSoundEffects : public AssetsEnv, public ::testing::WithParamInterface<EffectCase> {};
 
