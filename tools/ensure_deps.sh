@@ -4,7 +4,9 @@
 # otherwise prints the exact apt-get line and fails.
 set -euo pipefail
 
-build_pkgs=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev)
+# Mesa's EGL, GLX and DRI drivers give SDL's renderer its OpenGL, also headless.
+build_pkgs=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libegl-mesa0 libglx-mesa0 libgl1-mesa-dri)
 test_pkgs=(libgtest-dev xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind)
 
 pkgs=("${build_pkgs[@]}")
