@@ -20,11 +20,12 @@
 namespace {
 
 constexpr int kFrames = 100000;
-// Drawing is the slow part under the sanitizers (a software GL rasteriser),
-// so a whole frame is drawn and presented on every 4th frame only; events
-// and update run on every frame. Every drawing path is still taken tens of
-// thousands of times.
-constexpr int kRenderEvery = 4;
+// Drawing is nearly all of the time here (a software GL rasteriser at full
+// window size, about 2 ms a frame against 0.01 ms for events and update),
+// so a whole frame is drawn and presented on every 10th frame only; events
+// and update run on every frame. That still draws 10 000 frames, with
+// every layer, the panel, clouds and the night sky among them.
+constexpr int kRenderEvery = 10;
 
 // Now and then the player leaves the game-over screen alone for a while:
 // the stopped course must not pile anything up meanwhile.
