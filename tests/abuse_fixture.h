@@ -4,9 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <sstream>
 #include <string>
 
@@ -25,18 +23,12 @@ class GameDirTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     if (HasFatalFailure()) return;
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    home_ = cwd;
-    dir_ = make_game_dir();
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(game_dir_.enter());
   }
 
   void TearDown() override {
     GameTest::TearDown();
-    if (!home_.empty() && chdir(home_.c_str()) != 0) ADD_FAILURE() << "could not go back to " << home_;
-    remove_tree(dir_);
+    game_dir_.leave();
   }
 
   // load_shared_assets() with its lines about the score file kept out of
@@ -47,8 +39,7 @@ class GameDirTest : public GameTest {
     return testing::internal::GetCapturedStdout();
   }
 
-  std::string home_;
-  std::string dir_;
+  GameDir game_dir_;
 };
 
 // Every scrolling list may only hold what fits the window: pipe pairs come

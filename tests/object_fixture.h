@@ -6,9 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -67,12 +65,7 @@ class ObjectTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     if (HasFatalFailure()) return;
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    home_ = cwd;
-    dir_ = make_game_dir();
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(game_dir_.enter());
     testing::internal::CaptureStdout();  // the start-up lines about the score file
     bool loaded = load_shared_assets();
     start_output_ = testing::internal::GetCapturedStdout();
@@ -83,12 +76,10 @@ class ObjectTest : public GameTest {
   void TearDown() override {
     SoundLog::uninstall();
     GameTest::TearDown();
-    if (!home_.empty() && chdir(home_.c_str()) != 0) ADD_FAILURE() << "could not go back to " << home_;
-    if (!dir_.empty()) remove_tree(dir_);
+    game_dir_.leave();
   }
 
-  std::string home_;
-  std::string dir_;
+  GameDir game_dir_;
   std::string start_output_;
 };
 

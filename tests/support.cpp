@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -263,6 +265,21 @@ std::string make_game_dir() {
   if (std::system(cmd.c_str()) != 0) return "";
   std::remove((dir + "/data/bh.dat").c_str());
   return dir;
+}
+
+bool GameDir::enter() {
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return false;
+  home_ = cwd;
+  dir_ = make_game_dir();
+  return !dir_.empty() && chdir(dir_.c_str()) == 0;
+}
+
+void GameDir::leave() {
+  if (!home_.empty() && chdir(home_.c_str()) != 0) ADD_FAILURE() << "could not go back to " << home_;
+  if (!dir_.empty()) remove_tree(dir_);
+  home_.clear();
+  dir_.clear();
 }
 
 void remove_tree(const std::string& dir) {

@@ -53,6 +53,21 @@ long live_textures();
 
 // A fresh temporary directory holding a copy of the repository's data/.
 std::string make_game_dir();
+
+// Moves the process into a fresh copy of data/ (make_game_dir) and back
+// out again, so no test reads or writes the repository's own score file.
+class GameDir {
+ public:
+  // Creates the directory and changes into it; false when either fails.
+  bool enter();
+  // Changes back and removes the directory; safe to call when not entered.
+  void leave();
+  const std::string& path() const { return dir_; }
+
+ private:
+  std::string home_;
+  std::string dir_;
+};
 void remove_tree(const std::string& dir);
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

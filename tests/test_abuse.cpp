@@ -350,7 +350,7 @@ void play_a_little() {
 // (flaps, a pipe or two, a death on the ground, a restart, R, clouds) and
 // lets everything go again, and never says ERROR.
 TEST_F(AbusePictures, EveryPictureInEveryOddShapePlaysInProcess) {
-  const std::string gfx = dir_ + "/data/gfx/";
+  const std::string gfx = game_dir_.path() + "/data/gfx/";
   SDL_SetWindowSize(gWindow, kNarrow, DEFAULT_SCREEN_HEIGHT);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   int cases = 0;

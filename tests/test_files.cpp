@@ -33,19 +33,13 @@ bool exists(const char* path) {
 class ObjFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    home_ = cwd;
-    dir_ = make_game_dir();
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(game_dir_.enter());
     gHighScore = 0;
   }
   void TearDown() override {
     delete gFiles;
     gFiles = nullptr;
-    if (!home_.empty() && chdir(home_.c_str()) != 0) ADD_FAILURE() << "could not go back to " << home_;
-    remove_tree(dir_);
+    game_dir_.leave();
   }
 
   // Runs `step` and returns what it printed.
@@ -57,8 +51,7 @@ class ObjFiles : public ::testing::Test {
     return testing::internal::GetCapturedStdout();
   }
 
-  std::string home_;
-  std::string dir_;
+  GameDir game_dir_;
 };
 
 TEST_F(ObjFiles, PathsAreFixed) {
