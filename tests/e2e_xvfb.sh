@@ -147,7 +147,7 @@ for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not quit on Escape"; fi
 wait "$GAME_PID" && status=0 || status=$?
 GAME_PID=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status; standard error: $(head -c 4000 "$WORK/err.txt")"
 [ ! -s "$WORK/err.txt" ] || fail "the game wrote to standard error: $(cat "$WORK/err.txt")"
 size=$(stat -c %s "$WORK/data/bh.dat")
 [ "$size" -eq 4 ] || fail "score file is $size bytes"
