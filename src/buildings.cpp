@@ -5,19 +5,6 @@
 
 #include "util.h"
 
-namespace {
-
-// Loads one of the two pictures into a fresh Texture owned by the caller's
-// slot, so a picture that loaded stays owned even if the other fails.
-bool load_picture(Texture*& slot, const char* path, const char* message) {
-  slot = new Texture();
-  if (slot->create_texture_from_file(path, false)) return true;
-  puts(message);
-  return false;
-}
-
-}  // namespace
-
 Buildings::Buildings() : buildings(), textures{nullptr, nullptr}, clips(), scale(2) {}
 
 Buildings::~Buildings() {
@@ -26,9 +13,9 @@ Buildings::~Buildings() {
 }
 
 bool Buildings::init() {
-  if (!load_picture(textures[TIME_DAY], "data/gfx/buildings-day.png",
+  if (!load_texture(textures[TIME_DAY], "data/gfx/buildings-day.png", false,
                     "ERROR:  Could not init buildings (day) texture") ||
-      !load_picture(textures[TIME_NIGHT], "data/gfx/buildings-night.png",
+      !load_texture(textures[TIME_NIGHT], "data/gfx/buildings-night.png", false,
                     "ERROR:  Could not init buildings (night) texture")) {
     return false;
   }

@@ -5,26 +5,14 @@
 
 #include "util.h"
 
-namespace {
-
-// Loads one of the two pictures into a fresh Texture owned by the caller's
-// slot, so a picture that loaded stays owned even if the other fails.
-bool load_picture(Texture*& slot, const char* path, const char* message) {
-  slot = new Texture();
-  if (slot->create_texture_from_file(path, false)) return true;
-  puts(message);
-  return false;
-}
-
-}  // namespace
-
 Bushes::Bushes() : bushes(), textures{nullptr, nullptr}, scale(1), clips() {}
 
 Bushes::~Bushes() { free_textures(); }
 
 bool Bushes::init() {
-  if (!load_picture(textures[TIME_DAY], "data/gfx/bushes-day.png", "ERROR:  Could not load daytime bushes texture") ||
-      !load_picture(textures[TIME_NIGHT], "data/gfx/bushes-night.png",
+  if (!load_texture(textures[TIME_DAY], "data/gfx/bushes-day.png", false,
+                    "ERROR:  Could not load daytime bushes texture") ||
+      !load_texture(textures[TIME_NIGHT], "data/gfx/bushes-night.png", false,
                     "ERROR:  Could not load nighttime bushes texture")) {
     return false;
   }

@@ -43,11 +43,7 @@ Clouds::~Clouds() {
 }
 
 bool Clouds::init() {
-  texture = new Texture();
-  if (!texture->create_texture_from_file("data/gfx/clouds.png", false)) {
-    puts("ERROR:  Could not create clouds texture");
-    return false;
-  }
+  if (!load_texture(texture, "data/gfx/clouds.png", false, "ERROR:  Could not create clouds texture")) return false;
   texture->set_position(0, 0);
   const int size = texture->get_width();
   for (int i = 0; i < 3; ++i) clips[i] = SDL_Rect{0, i * size, size, size};

@@ -78,8 +78,8 @@ void events_main(SDL_Event& event) {
 }
 
 void events_intro(SDL_Event& event) {
-  bool start = (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_SPACE) ||
-               event.type == SDL_MOUSEBUTTONUP || event.type == SDL_JOYBUTTONUP;
+  bool start = (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_SPACE) || event.type == SDL_MOUSEBUTTONUP ||
+               event.type == SDL_JOYBUTTONUP;
   if (!start) return;
   if (gFace != nullptr) {
     gFace->flap();

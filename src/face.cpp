@@ -31,11 +31,7 @@ Face::~Face() { free_textures(); }
 // The picture is scanned row by row so the face can be tested against the
 // pipes by its opaque pixels rather than by its box.
 bool Face::init() {
-  texture = new Texture();
-  if (!texture->create_texture_from_file("data/gfx/face1.png", true)) {
-    puts("ERROR:  Could not load face texture");
-    return false;
-  }
+  if (!load_texture(texture, "data/gfx/face1.png", true, "ERROR:  Could not load face texture")) return false;
   texture_width = texture->get_width();
   texture_height = texture->get_height();
   return true;

@@ -5,7 +5,13 @@
 #include "util.h"
 
 Hud::Hud()
-    : pos_x(0), pos_y(0), width(0), height(0), text_texture(nullptr), shadow_texture(nullptr), shown_score(0),
+    : pos_x(0),
+      pos_y(0),
+      width(0),
+      height(0),
+      text_texture(nullptr),
+      shadow_texture(nullptr),
+      shown_score(0),
       score_(0) {}
 
 Hud::~Hud() { free_textures(); }

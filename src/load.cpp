@@ -58,18 +58,14 @@ bool load_object(T*& global, const char* message) {
 }  // namespace
 
 bool load_media() {
-  return step(load_gfx(), "ERROR:  Could not load graphics") &&
-         step(load_sounds(), "ERROR:  Could not load sounds") &&
-         step(load_music(), "ERROR:  Could not load the music") &&
-         step(load_fonts(), "ERROR:  Could not load fonts") &&
+  return step(load_gfx(), "ERROR:  Could not load graphics") && step(load_sounds(), "ERROR:  Could not load sounds") &&
+         step(load_music(), "ERROR:  Could not load the music") && step(load_fonts(), "ERROR:  Could not load fonts") &&
          step(load_text(), "ERROR:  Could not load text textures") && load_files() &&
          step(load_objects(), "ERROR:  Could not load global objects");
 }
 
 bool load_gfx() {
-  gAButton = new Texture();
-  return step(gAButton->create_texture_from_file("data/gfx/abutton.png", false),
-              "ERROR:  Could not load 'A Button' texture");
+  return load_texture(gAButton, "data/gfx/abutton.png", false, "ERROR:  Could not load 'A Button' texture");
 }
 
 bool load_sounds() {
@@ -121,8 +117,7 @@ bool load_files() {
 bool load_objects() {
   if (!step(load_player(), "ERROR:  Could not load player object")) return false;
   bool ok = step(load_pipes(), "ERROR:  Could not load pipes") &&
-            step(load_ground(), "ERROR:  Could not load ground") &&
-            step(load_hud(), "ERROR:  Could not load HUD") &&
+            step(load_ground(), "ERROR:  Could not load ground") && step(load_hud(), "ERROR:  Could not load HUD") &&
             step(load_menu(), "ERROR:  Could not load menu object") &&
             step(load_clouds(), "ERROR:  Could not load clouds") &&
             step(load_buildings(), "ERROR:  Could not load buildings") &&

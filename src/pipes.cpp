@@ -21,17 +21,8 @@ Pipes::Pipes() : top_texture(nullptr), body_texture(nullptr), spawn_counter(0), 
 Pipes::~Pipes() { free_textures(); }
 
 bool Pipes::init() {
-  top_texture = new Texture();
-  if (!top_texture->create_texture_from_file("data/gfx/pipe-top.png", false)) {
-    puts("ERROR:  Could not load pipe top texture");
-    return false;
-  }
-  body_texture = new Texture();
-  if (!body_texture->create_texture_from_file("data/gfx/pipe-body.png", false)) {
-    puts("ERROR:  Could not load pipe body texture");
-    return false;
-  }
-  return true;
+  return load_texture(top_texture, "data/gfx/pipe-top.png", false, "ERROR:  Could not load pipe top texture") &&
+         load_texture(body_texture, "data/gfx/pipe-body.png", false, "ERROR:  Could not load pipe body texture");
 }
 
 // The gap is a little wider in full screen, where the face is drawn larger.

@@ -26,6 +26,13 @@ Texture::Texture()
 
 Texture::~Texture() { free_texture(); }
 
+bool load_texture(Texture*& slot, const char* path, bool scan, const char* message) {
+  slot = new Texture();
+  if (slot->create_texture_from_file(path, scan)) return true;
+  puts(message);
+  return false;
+}
+
 void Texture::free_texture() {
   if (texture != nullptr) {
     SDL_DestroyTexture(texture);
@@ -218,8 +225,7 @@ void Texture::generate_colliders(SDL_Surface* surface, int count) {
     int last = -1;
     for (int i = 0; i < cols; ++i) {
       Uint8 cr, cg, cb, ca;
-      SDL_GetRGBA(read_pixel(row + static_cast<size_t>(i) * bytes, bytes), surface->format, &cr, &cg, &cb,
-                  &ca);
+      SDL_GetRGBA(read_pixel(row + static_cast<size_t>(i) * bytes, bytes), surface->format, &cr, &cg, &cb, &ca);
       if (ca != 0) {
         last = i;
         if (first < 0) first = i;

@@ -18,6 +18,13 @@ struct Collider {
   bool flag;
 };
 
+class Texture;
+
+// Puts a new Texture into `slot` and loads `path` into it. The slot is set
+// before loading, so its owner deletes the texture even when the load fails;
+// on failure `message` follows the texture's own line.
+bool load_texture(Texture*& slot, const char* path, bool scan, const char* message);
+
 class Texture {
  public:
   Texture();

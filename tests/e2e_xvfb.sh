@@ -42,13 +42,16 @@ cd "$WORK"
 SDL_AUDIODRIVER=dummy "$BIN" >"$WORK/out.txt" 2>"$WORK/err.txt" &
 GAME_PID=$!
 
+# A loaded machine (the rest of the suite runs beside this test) can take
+# many seconds to bring the window up.
 WID=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   WID=$(xdotool search --name '^Bonkhead$' 2>/dev/null | head -n1 || true)
   [ -n "$WID" ] && break
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window showed: $(cat "$WORK/out.txt" "$WORK/err.txt")"
   sleep 0.1
 done
-[ -n "$WID" ] || fail "no window titled Bonkhead"
+[ -n "$WID" ] || fail "no window titled Bonkhead after 60 s: $(cat "$WORK/out.txt" "$WORK/err.txt")"
 
 shot() { import -window "$WID" "$SHOTS/$1.png"; }
 # "r,g,b" of one pixel of a screenshot.

@@ -9,8 +9,8 @@ namespace {
 
 __attribute__((constructor)) void keep_gl_libraries_resident() {
   const char* const libraries[] = {
-      "libGLdispatch.so.0", "libglapi.so.0",     "libEGL.so.1",
-      "libEGL_mesa.so.0",   "libGLX_mesa.so.0",  "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+      "libGLdispatch.so.0", "libglapi.so.0",    "libEGL.so.1",
+      "libEGL_mesa.so.0",   "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
   };
   for (const char* name : libraries) dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }

@@ -76,7 +76,6 @@ extern "C" void SDL_DestroyTexture(SDL_Texture* texture) {
 
 long live_textures() { return live_texture_count; }
 
-
 void reset_globals() {
   gWidth = DEFAULT_SCREEN_WIDTH;
   gHeight = DEFAULT_SCREEN_HEIGHT;
@@ -102,8 +101,8 @@ void GameTest::SetUp() {
   ASSERT_TRUE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) << SDL_GetError();
   ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << SDL_GetError();
   ASSERT_EQ(TTF_Init(), 0) << SDL_GetError();
-  gWindow = SDL_CreateWindow("Bonkhead test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  gWindow = SDL_CreateWindow("Bonkhead test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, DEFAULT_SCREEN_WIDTH,
+                             DEFAULT_SCREEN_HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   ASSERT_NE(gWindow, nullptr) << SDL_GetError();
   gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
   ASSERT_NE(gRenderer, nullptr) << SDL_GetError();
@@ -236,8 +235,7 @@ void write_file(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out,
-             std::string& err) {
+int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err) {
   std::string out_path = dir + "/.stdout";
   std::string err_path = dir + "/.stderr";
   // SIGTERM becomes a quit event inside the game, so a game that did start

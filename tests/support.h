@@ -41,8 +41,7 @@ void run_frame();
 
 // Runs the built game binary in `dir` with `args`; returns the exit status
 // and puts standard output into `out` (standard error into `err`).
-int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out,
-             std::string& err);
+int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err);
 
 // Textures created through SDL_CreateTexture or SDL_CreateTextureFromSurface
 // and not yet passed to SDL_DestroyTexture, counted since the test binary

@@ -1,8 +1,8 @@
 // The game under abuse: storms of window-size changes, pictures of every
 // odd shape and format, and score files that are not what they should be.
 // The sanitized build runs these too; there any stray read or write fails.
-#include <gtest/gtest.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,9 +61,9 @@ std::vector<GameRun> run_games_at_once(const std::vector<std::string>& dirs) {
 // heights up to about 670 put the ground line above some gaps, so lower
 // pipes get lengths of zero or less, and height 0 puts the ground line at 0.
 std::vector<SDL_Point> storm_sizes(int count) {
-  std::vector<SDL_Point> sizes = {{1, 1},    {3840, 2160}, {1, 2160},   {3840, 1},  {2, 2},     {1280, 62},
-                                  {1280, 63}, {1280, 0},    {0, 720},    {0, 0},     {1280, 300}, {800, 480},
-                                  {104, 720}, {103, 720},   {127, 720},  {255, 720}, {1920, 1080}};
+  std::vector<SDL_Point> sizes = {{1, 1},     {3840, 2160}, {1, 2160},  {3840, 1},  {2, 2},      {1280, 62},
+                                  {1280, 63}, {1280, 0},    {0, 720},   {0, 0},     {1280, 300}, {800, 480},
+                                  {104, 720}, {103, 720},   {127, 720}, {255, 720}, {1920, 1080}};
   std::srand(77);
   while (static_cast<int>(sizes.size()) < count) {
     sizes.push_back({1 + std::rand() % 3840, 1 + std::rand() % 2160});
@@ -175,9 +175,9 @@ TEST_F(AbuseResize, StormsOnBothScreensByDayAndNightAliveAndDead) {
 
 // --- Odd pictures -----------------------------------------------------------
 
-const char* const kPictures[] = {"abutton.png",        "buildings-day.png", "buildings-night.png", "bushes-day.png",
-                                 "bushes-night.png",   "clouds.png",        "face1.png",           "ground1.png",
-                                 "pipe-body.png",      "pipe-top.png"};
+const char* const kPictures[] = {"abutton.png",      "buildings-day.png", "buildings-night.png", "bushes-day.png",
+                                 "bushes-night.png", "clouds.png",        "face1.png",           "ground1.png",
+                                 "pipe-body.png",    "pipe-top.png"};
 
 enum Oddity { ONE_PIXEL, RGB_NO_ALPHA, PALETTED, GREY, WIDE, TALL };
 const char* const kOddityNames[] = {"1x1", "RGB without alpha", "paletted", "grey", "4000x2", "2x4000"};

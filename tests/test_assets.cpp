@@ -141,7 +141,8 @@ TEST_F(AssetsPictures, FaceRowsHaveNoStrayPixelsThatWouldStretchTheColliders) {
     }
     if (first < 0) continue;
     ++rows_with_pixels;
-    for (int x = first; x <= last; ++x) ASSERT_GT(pixel(face.get(), x, y).a, 0) << "hole at (" << x << "," << y << ") splits the row";
+    for (int x = first; x <= last; ++x)
+      ASSERT_GT(pixel(face.get(), x, y).a, 0) << "hole at (" << x << "," << y << ") splits the row";
     EXPECT_NEAR(first + last, n - 1, 3) << "row " << y << " is lopsided";
   }
   EXPECT_GT(rows_with_pixels, face->h * 9 / 10);
@@ -306,8 +307,10 @@ TEST_F(AssetsPictures, BuildingSpritesLeaveTheSameGapAtBothSides) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(count_opaque(s.get(), 0, 64 * i, 1, 64), 0) << path << ": sprite " << i;
       EXPECT_EQ(count_opaque(s.get(), 127, 64 * i, 1, 64), 0) << path << ": sprite " << i;
-      EXPECT_GT(count_opaque(s.get(), 1, 64 * i, 1, 64), 0) << path << ": sprite " << i << " has a wide gap on the left";
-      EXPECT_GT(count_opaque(s.get(), 126, 64 * i, 1, 64), 0) << path << ": sprite " << i << " has a wide gap on the right";
+      EXPECT_GT(count_opaque(s.get(), 1, 64 * i, 1, 64), 0)
+          << path << ": sprite " << i << " has a wide gap on the left";
+      EXPECT_GT(count_opaque(s.get(), 126, 64 * i, 1, 64), 0)
+          << path << ": sprite " << i << " has a wide gap on the right";
     }
   }
 }
@@ -398,7 +401,8 @@ struct Pcm {
   }
   int full_scale() const {
     int n = 0;
-    for (std::size_t i = 0; i < l.size(); ++i) n += (std::fabs(l[i]) >= 32767.0f / 32768.0f) + (std::fabs(r[i]) >= 32767.0f / 32768.0f);
+    for (std::size_t i = 0; i < l.size(); ++i)
+      n += (std::fabs(l[i]) >= 32767.0f / 32768.0f) + (std::fabs(r[i]) >= 32767.0f / 32768.0f);
     return n;
   }
 };

@@ -133,8 +133,7 @@ TEST_F(BotPlay, HundredThousandFramesStayBounded) {
     }
     ++stats.frames;
 
-    ASSERT_TRUE(gFace && gPipes && gGround && gHud && gMenu && gClouds && gBuildings && gBushes)
-        << "frame " << frame;
+    ASSERT_TRUE(gFace && gPipes && gGround && gHud && gMenu && gClouds && gBuildings && gBushes) << "frame " << frame;
     if (alive_before && !gFace->is_alive()) ++stats.deaths;
     if (!alive_before && gFace->is_alive()) ++stats.restarts;
     if (gHud->get_score() > score_before) stats.points += gHud->get_score() - score_before;
@@ -142,8 +141,8 @@ TEST_F(BotPlay, HundredThousandFramesStayBounded) {
     max_clouds = std::max(max_clouds, gClouds->get_clouds().size());
     const std::string why = unbounded_counts(25);
     ASSERT_TRUE(why.empty()) << why << "frame " << frame;
-    ASSERT_EQ(textures_besides_clouds(), textures) << "a texture more or less than after the first load, frame "
-                                                   << frame;
+    ASSERT_EQ(textures_besides_clouds(), textures)
+        << "a texture more or less than after the first load, frame " << frame;
   }
   const Uint32 seconds = (SDL_GetTicks() - started) / 1000;
 

@@ -16,13 +16,10 @@ struct BoxCase {
 
 TEST(Collision, BoxesOverlapOnlyStrictly) {
   const BoxCase cases[] = {
-      {{0, 0, 10, 10}, {10, 0, 10, 10}, false},  // edge on edge
-      {{9, 0, 10, 10}, {0, 0, 10, 10}, true},
-      {{0, 10, 10, 10}, {0, 0, 10, 10}, false},  // touching below
-      {{0, 9, 10, 10}, {0, 0, 10, 10}, true},
-      {{5, 0, 0, 10}, {0, 0, 10, 10}, true},  // a zero-width line inside
-      {{0, 0, 0, 10}, {0, 0, 10, 10}, false},
-      {{10, 0, 0, 10}, {0, 0, 10, 10}, false},
+      {{0, 0, 10, 10}, {10, 0, 10, 10}, false},                                            // edge on edge
+      {{9, 0, 10, 10}, {0, 0, 10, 10}, true},   {{0, 10, 10, 10}, {0, 0, 10, 10}, false},  // touching below
+      {{0, 9, 10, 10}, {0, 0, 10, 10}, true},   {{5, 0, 0, 10}, {0, 0, 10, 10}, true},     // a zero-width line inside
+      {{0, 0, 0, 10}, {0, 0, 10, 10}, false},   {{10, 0, 0, 10}, {0, 0, 10, 10}, false},
       {{-5, -5, 3, 3}, {0, 0, 10, 10}, false},
   };
   for (const BoxCase& c : cases) {
@@ -85,14 +82,11 @@ TEST(Collision, RectangleAndCircleUseTheClosestPoint) {
     bool hit;
   };
   const Case cases[] = {
-      {{15, 5, 5}, false},  // 25 is not below 25
-      {{15, 5, 6}, true},
-      {{12, 5, 2}, false},  // closest point (10, 5) is on the far edge
-      {{12, 5, 3}, true},
-      {{5, 5, 1}, true},   // centre inside
-      {{5, 5, 0}, false},  // a radius of 0 never collides
-      {{-3, -4, 5}, false},
-      {{-3, -4, 6}, true},
+      {{15, 5, 5}, false},                        // 25 is not below 25
+      {{15, 5, 6}, true},   {{12, 5, 2}, false},  // closest point (10, 5) is on the far edge
+      {{12, 5, 3}, true},   {{5, 5, 1}, true},    // centre inside
+      {{5, 5, 0}, false},                         // a radius of 0 never collides
+      {{-3, -4, 5}, false}, {{-3, -4, 6}, true},
   };
   for (const Case& k : cases) {
     SDL_Rect r = {0, 0, 10, 10};

@@ -143,8 +143,8 @@ void expect_panel_picture(int px, int py, int w, int h, SDL_Color sky) {
   EXPECT_NEAR(red_of(box), dark(sky.r), 2);
   EXPECT_NEAR(green_of(box), dark(sky.g), 2);
   EXPECT_NEAR(blue_of(box), dark(sky.b), 2);
-  for (SDL_Point p : {SDL_Point{px + w / 2, py + 10}, SDL_Point{px + 10, py + h / 2}, SDL_Point{px + w - 10, py + h / 2},
-                      SDL_Point{px + w / 2, py + h - 10}}) {
+  for (SDL_Point p : {SDL_Point{px + w / 2, py + 10}, SDL_Point{px + 10, py + h / 2},
+                      SDL_Point{px + w - 10, py + h / 2}, SDL_Point{px + w / 2, py + h - 10}}) {
     EXPECT_EQ(read_pixel_at(p.x, p.y) & 0xFFFFFF, 0xFFFFFFu) << "frame at " << p.x << "," << p.y;
   }
   EXPECT_EQ(read_pixel_at(px + w / 2, py + 9) & 0xFFFFFF, read_pixel_at(px + w / 2, py + 5) & 0xFFFFFF);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "events.h"
 #include "collision.h"
+#include "events.h"
 #include "face.h"
 #include "ground.h"
 #include "hud.h"
@@ -384,7 +384,9 @@ TEST(ObjStartUp, EachMissingAssetEndsStartUpWithItsChain) {
         {"ERROR:  Could not load graphics", false},
         media}},
       {"data/sfx/sound_punch.ogg",
-       {{"ERROR:  Could not load the face killed sound effect:  ", true}, {"ERROR:  Could not load sounds", false}, media}},
+       {{"ERROR:  Could not load the face killed sound effect:  ", true},
+        {"ERROR:  Could not load sounds", false},
+        media}},
       {"data/sfx/sound_flap.ogg",
        {{"ERROR:  Could not load the flap sound:  ", true}, {"ERROR:  Could not load sounds", false}, media}},
       {"data/sfx/sound_score.ogg",
@@ -394,26 +396,27 @@ TEST(ObjStartUp, EachMissingAssetEndsStartUpWithItsChain) {
       {"data/fonts/Minercraftory.ttf",
        {{"ERROR:  Could not load font:  ", true}, {"ERROR:  Could not load fonts", false}, media}},
       {"data/gfx/face1.png",
-       objects("data/gfx/face1.png",
-               {"ERROR:  Could not load face texture", "ERROR:  Could not load face", "ERROR:  Could not load player object"})},
+       objects("data/gfx/face1.png", {"ERROR:  Could not load face texture", "ERROR:  Could not load face",
+                                      "ERROR:  Could not load player object"})},
       {"data/gfx/pipe-top.png",
-       objects("data/gfx/pipe-top.png",
-               {"ERROR:  Could not load pipe top texture", "ERROR:  Could not init pipes", "ERROR:  Could not load pipes"})},
+       objects("data/gfx/pipe-top.png", {"ERROR:  Could not load pipe top texture", "ERROR:  Could not init pipes",
+                                         "ERROR:  Could not load pipes"})},
       {"data/gfx/pipe-body.png",
-       objects("data/gfx/pipe-body.png",
-               {"ERROR:  Could not load pipe body texture", "ERROR:  Could not init pipes", "ERROR:  Could not load pipes"})},
+       objects("data/gfx/pipe-body.png", {"ERROR:  Could not load pipe body texture", "ERROR:  Could not init pipes",
+                                          "ERROR:  Could not load pipes"})},
       {"data/gfx/ground1.png",
-       objects("data/gfx/ground1.png",
-               {"ERROR:  Could not load ground texture", "ERROR:  Could not init ground", "ERROR:  Could not load ground"})},
+       objects("data/gfx/ground1.png", {"ERROR:  Could not load ground texture", "ERROR:  Could not init ground",
+                                        "ERROR:  Could not load ground"})},
       {"data/gfx/clouds.png",
-       objects("data/gfx/clouds.png",
-               {"ERROR:  Could not create clouds texture", "ERROR:  Could not init clouds", "ERROR:  Could not load clouds"})},
+       objects("data/gfx/clouds.png", {"ERROR:  Could not create clouds texture", "ERROR:  Could not init clouds",
+                                       "ERROR:  Could not load clouds"})},
       {"data/gfx/buildings-day.png",
        objects("data/gfx/buildings-day.png", {"ERROR:  Could not init buildings (day) texture",
                                               "ERROR:  Could not init buildings", "ERROR:  Could not load buildings"})},
       {"data/gfx/buildings-night.png",
-       objects("data/gfx/buildings-night.png", {"ERROR:  Could not init buildings (night) texture",
-                                                "ERROR:  Could not init buildings", "ERROR:  Could not load buildings"})},
+       objects("data/gfx/buildings-night.png",
+               {"ERROR:  Could not init buildings (night) texture", "ERROR:  Could not init buildings",
+                "ERROR:  Could not load buildings"})},
       {"data/gfx/bushes-day.png",
        objects("data/gfx/bushes-day.png", {"ERROR:  Could not load daytime bushes texture",
                                            "ERROR:  Could not init bushes", "ERROR:  Could not load bushes"})},

@@ -131,9 +131,8 @@ TEST_F(SceneryClouds, AddCloudDrawsHeightSpriteAlpha) {
     int expected_y_modulus;  // 0: the top must be 0
     Rgb tint;
   } rows[] = {
-      {720, TIME_DAY, 526, {255, 255, 255}}, {720, TIME_NIGHT, 526, {59, 44, 152}},
-      {64, TIME_DAY, 2, {255, 255, 255}},    {63, TIME_DAY, 1, {255, 255, 255}},
-      {62, TIME_NIGHT, 0, {59, 44, 152}},    {10, TIME_DAY, 0, {255, 255, 255}},
+      {720, TIME_DAY, 526, {255, 255, 255}}, {720, TIME_NIGHT, 526, {59, 44, 152}}, {64, TIME_DAY, 2, {255, 255, 255}},
+      {63, TIME_DAY, 1, {255, 255, 255}},    {62, TIME_NIGHT, 0, {59, 44, 152}},    {10, TIME_DAY, 0, {255, 255, 255}},
       {0, TIME_DAY, 0, {255, 255, 255}},
   };
   long sprite_sums[3];
@@ -180,7 +179,10 @@ TEST_F(SceneryClouds, HeightAndAlphaReachBothEndsOfTheirRanges) {
     bool is_alpha;
     int expected;
   } rows[] = {
-      {0, 526, 0, false, 0}, {0, 526, 525, false, 525}, {2, 191, 0, true, 64}, {2, 191, 190, true, 254},
+      {0, 526, 0, false, 0},
+      {0, 526, 525, false, 525},
+      {2, 191, 0, true, 64},
+      {2, 191, 190, true, 254},
   };
   Clouds clouds;
   ASSERT_TRUE(clouds.init());
@@ -463,8 +465,8 @@ std::vector<StarStruct> reference_field(unsigned seed, int& next_draw) {
 }
 
 bool same_star(const StarStruct& a, const StarStruct& b) {
-  return a.x == b.x && a.y == b.y && a.color.r == b.color.r && a.color.g == b.color.g &&
-         a.color.b == b.color.b && a.color.a == b.color.a;
+  return a.x == b.x && a.y == b.y && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+         a.color.a == b.color.a;
 }
 
 bool is_palette_star(const SDL_Color& c, int first, int last) {

@@ -169,8 +169,7 @@ TEST_F(TextureTest, FailedLoadEmptiesAndSaysWhichFile) {
   EXPECT_FALSE(t.create_texture_from_file("/nonexistent/nothing.png", false));
   fflush(stdout);
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("ERROR:  Could not create surface from '/nonexistent/nothing.png':  IMG Error:  ", 0), 0u)
-      << out;
+  EXPECT_EQ(out.rfind("ERROR:  Could not create surface from '/nonexistent/nothing.png':  IMG Error:  ", 0), 0u) << out;
   EXPECT_EQ(out.back(), '\n');
   EXPECT_FALSE(t.is_loaded());
   EXPECT_EQ(t.get_width() + t.get_height() + t.get_texture_width() + t.get_texture_height(), 0);
