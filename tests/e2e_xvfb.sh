@@ -24,34 +24,42 @@ fail() {
   exit 1
 }
 
-# A display number nobody uses.
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISP=$n; break; fi
-done
-Xvfb ":$DISP" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself (-displayfd): a lock file in /tmp does not
+# show a server that another mount namespace runs on the same abstract
+# socket. -noreset keeps the server from resetting when a probe such as
+# xdpyinfo disconnects, so the game never connects into a reset.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.txt" 2>&1 &
 XVFB_PID=$!
-export DISPLAY=":$DISP"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+exec 3>&-
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.txt")"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$WORK/xvfb.txt")"
 
 cp -r "$SRC/data" "$WORK/data"
 rm -f "$WORK/data/bh.dat"
 printf '\x07\x00\x00\x00' >"$WORK/data/bh.dat"  # a best score of 7
 
 cd "$WORK"
-SDL_AUDIODRIVER=dummy "$BIN" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+# x11 only: without it SDL quietly falls back to its offscreen driver when
+# the display cannot be reached, and the test would wait for a window that
+# never comes.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" >"$WORK/out.txt" 2>"$WORK/err.txt" &
 GAME_PID=$!
 
 # A loaded machine (the rest of the suite runs beside this test) can take
 # many seconds to bring the window up.
 WID=""
-for _ in $(seq 600); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   WID=$(xdotool search --name '^Bonkhead$' 2>/dev/null | head -n1 || true)
   [ -n "$WID" ] && break
   kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window showed: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended before the window showed: $(cat "$WORK/xvfb.txt")"
   sleep 0.1
 done
-[ -n "$WID" ] || fail "no window titled Bonkhead after 60 s: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+[ -n "$WID" ] || fail "no window titled Bonkhead after 60 s on $DISPLAY: $(cat "$WORK/out.txt" "$WORK/err.txt"; xdotool search --name . 2>&1 | head -n3)"
 
 shot() { import -window "$WID" "$SHOTS/$1.png"; }
 # "r,g,b" of one pixel of a screenshot.
