@@ -552,7 +552,7 @@ void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.path; }
 
 class AssetsSoundEffects : public AssetsEnv, public ::testing::WithParamInterface<EffectCase> {};
 
-TEST_P(AssetsSoundEffects, ShortOggAt44kHzPeakingNearMinus3dBWithoutClicks) {
+TEST_P(AssetsSoundEffects, ShortAudibleOggAt44kHzWithoutClicksOrOffset) {
   const std::string path = GetParam().path;
   const OggInfo info = read_ogg_info(path);
   EXPECT_EQ(info.rate, 44100) << path;
@@ -565,7 +565,7 @@ TEST_P(AssetsSoundEffects, ShortOggAt44kHzPeakingNearMinus3dBWithoutClicks) {
   EXPECT_LT(pcm.seconds(), GetParam().max_seconds) << path;
   EXPECT_GT(dbfs(pcm.peak()), -8.0) << path;
   EXPECT_EQ(pcm.full_scale(), 0) << path << " is clipped";
-  EXPECT_LT(std::fabs(mean(pcm.l)), 0.002) << path << " has a DC offset";
+  EXPECT_LT(std::max(std::fabs(mean(pcm.l)), std::fabs(mean(pcm.r))), 0.002) << path << " has a DC offset";
   EXPECT_GT(dbfs(pcm.rms()), -24.0) << path << " is too quiet to hear over the music";
   // A click is a jump from silence: the first and the last sample sit at zero
   // and the last millisecond has died away.

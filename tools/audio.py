@@ -23,12 +23,13 @@ SR = 44100
 # sum at full scale, and the music loops, so sooner or later an effect's peak
 # meets the music's: the two peaks together must stay below full scale.  All
 # three effects peak at the same level, as loud as that allows next to music
-# that keeps its loudness relative to them: an effect's peak stands 16.5 dB
-# over the music's RMS (the punch's loudest 50 ms about 11 dB over it, the
-# flap's about 8).  The music's peaks are its drum hits; a gentle limiter
-# takes 3 dB off the loudest of them first (see render_music), which buys
-# that much more level for everything.  The sum of the two peaks is 0.947,
-# and the encoder's level correction (within 0.1 dB) keeps it below 0.96.
+# that keeps its loudness relative to them: an effect's peak stands about
+# 16.7 dB over the music's RMS, so the loudest 50 ms of the punch are 13 dB
+# over it, of the score 9 and of the flap 8.  The music's peaks are its drum
+# hits; a gentle limiter takes 3 dB off the loudest of them first (see
+# render_music), which buys that much more level for everything.  The two
+# peaks add up to 0.947, and the encoder's level correction (within 0.1 dB)
+# keeps the sum below 0.96.
 SFX_PEAK_DBFS = -5.0
 MUSIC_PEAK_DBFS = -8.3
 LEVEL_TOLERANCE_DB = 0.1
