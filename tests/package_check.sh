@@ -39,7 +39,7 @@ done
 mkdir "$WORK/home"
 chmod 755 "$WORK"
 chmod 644 "$deb"
-lint=(lintian --fail-on error,warning --info --no-tag-display-limit "$deb")
+lint=(lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb")
 if [ "$(id -u)" -eq 0 ]; then
   chown nobody "$WORK/home"
   lint=(runuser -u nobody -- env HOME="$WORK/home" "${lint[@]}")
