@@ -22,6 +22,8 @@ cp "${debs[0]}" "$deb"
 
 # What the package must say and hold.
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is '$(dpkg-deb -f "$deb" Section)'"
+version=$(dpkg-deb -f "$deb" Version)
+[[ "$(head -n1 "$SRC/dist/changelog")" == "bonkhead ($version) "* ]] || fail "version $version is not the changelog's latest"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libc6; do
   [[ "$depends" == *"$lib "* ]] || fail "no dependency on $lib: $depends"
