@@ -389,10 +389,49 @@ TEST_F(SceneryBuildings, FirstBuildingLeavesOnThe258thUpdate) {
       EXPECT_EQ(left.back().clip.y, first_draws(seed, 8)[7] % 3 * 64);
       EXPECT_TRUE(drew_exactly(seed, 8));
     } else {
-      ASSERT_EQ(left.size(), 5u);
-      EXPECT_EQ(left.back().x, 1280 - 257 - moved);
+      // The gap is an empty slot that takes the departed building's turn.
+      ASSERT_EQ(left.size(), 6u);
+      EXPECT_TRUE(left.back().empty);
+      EXPECT_EQ(left.back().x, 1280 - moved);
+      EXPECT_EQ(left[4].x, 1280 - 257 - moved);
       EXPECT_TRUE(drew_exactly(seed, 7));
     }
+    for (size_t i = 0; i + 1 < left.size(); ++i) EXPECT_FALSE(left[i].empty);
+  }
+}
+
+// Share of the window's width that the drawn buildings cover.
+double skyline_cover(const std::vector<BuildingStruct>& row, int width) {
+  std::vector<bool> covered(static_cast<size_t>(width), false);
+  for (const BuildingStruct& b : row) {
+    if (b.empty) continue;
+    for (int x = std::max(0, b.x); x < std::min(width, b.x + b.w); ++x) covered[static_cast<size_t>(x)] = true;
+  }
+  return static_cast<double>(std::count(covered.begin(), covered.end(), true)) / width;
+}
+
+// A gap is an empty slot that moves and departs like a building, and its
+// departure draws again: the skyline keeps its number of slots and, over
+// 30 seeds, about two thirds of its width after five minutes of play.
+TEST_F(SceneryBuildings, SkylineKeepsAboutTwoThirdsOfItsWidth) {
+  for (int width : {1280, 800}) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    set_window(width, 720);
+    double start = 0.0;
+    double later = 0.0;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+      Buildings buildings;
+      srand(seed);
+      ASSERT_TRUE(buildings.init());
+      const size_t slots = buildings.get_buildings().size();
+      start += skyline_cover(buildings.get_buildings(), width) / 30;
+      for (int i = 0; i < 5 * 60 * 60; ++i) buildings.update();
+      EXPECT_EQ(buildings.get_buildings().size(), slots);
+      later += skyline_cover(buildings.get_buildings(), width) / 30;
+    }
+    EXPECT_NEAR(start, 1.0, 1e-9);
+    EXPECT_GT(later, 0.5);
+    EXPECT_LT(later, 0.85);
   }
 }
 
