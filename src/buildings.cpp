@@ -25,10 +25,18 @@ bool Buildings::init() {
 }
 
 // The bound is inclusive so the row reaches past the right edge and the
-// skyline has no hole at the start.
+// skyline has no hole at the start. A slot comes back to the right edge
+// gWidth + step + 1 frames after it last entered there; where the row's
+// slots are too few to fill that round at one building's pitch (a width
+// that is no multiple of it), empty slots after the row make up the
+// difference, so the departures keep coming a building's width apart.
 void Buildings::layout() {
   const int step = 128 * scale;
-  for (int i = 0; i <= gWidth / step; ++i) add_building(i * step, bHeight - 64 * scale);
+  const int y = bHeight - 64 * scale;
+  int i = 0;
+  for (; i <= gWidth / step; ++i) add_building(i * step, y);
+  const int round_trip = gWidth + step + 1;
+  for (; i < (round_trip + step / 2) / step; ++i) add_gap(i * step, y);
 }
 
 void Buildings::add_building(int x, int y) {

@@ -294,16 +294,30 @@ void expect_row(const std::vector<Row>& row, size_t count, int w, int h) {
   }
 }
 
+// The row of buildings; where the width is no multiple of a building,
+// empty slots (no draw) follow it to fill a building's round trip at its
+// pitch.
 TEST_F(SceneryBuildings, FirstRowReachesPastTheRightEdge) {
-  const std::pair<int, size_t> rows[] = {{1280, 6}, {1279, 5}, {256, 2}, {255, 1}};
-  for (const auto& [width, count] : rows) {
-    SCOPED_TRACE(testing::Message() << "width " << width);
-    set_window(width, 720);
+  struct Case {
+    int width;
+    size_t count;
+    size_t gaps;
+  } rows[] = {{1280, 6, 0}, {1279, 5, 1}, {800, 4, 0}, {640, 3, 1}, {400, 2, 1}, {256, 2, 0}, {255, 1, 1}};
+  for (const Case& c : rows) {
+    SCOPED_TRACE(testing::Message() << "width " << c.width);
+    set_window(c.width, 720);
     Buildings buildings;
     srand(SEED);
     ASSERT_TRUE(buildings.init());
-    EXPECT_TRUE(drew_exactly(SEED, count));
-    expect_row(buildings.get_buildings(), count, 256, 128);
+    EXPECT_TRUE(drew_exactly(SEED, c.count));
+    std::vector<BuildingStruct> row = buildings.get_buildings();
+    ASSERT_EQ(row.size(), c.count + c.gaps);
+    for (size_t i = 0; i < row.size(); ++i) {
+      EXPECT_EQ(row[i].empty, i >= c.count) << "slot " << i;
+      EXPECT_EQ(row[i].x, static_cast<int>(i) * 256) << "slot " << i;
+    }
+    row.resize(c.count);
+    expect_row(row, c.count, 256, 128);
   }
 }
 
@@ -414,7 +428,7 @@ double skyline_cover(const std::vector<BuildingStruct>& row, int width) {
 // departure draws again: the skyline keeps its number of slots and, over
 // 30 seeds, about two thirds of its width after five minutes of play.
 TEST_F(SceneryBuildings, SkylineKeepsAboutTwoThirdsOfItsWidth) {
-  for (int width : {1280, 800}) {
+  for (int width : {1280, 1279, 800, 640, 400}) {
     SCOPED_TRACE(testing::Message() << "width " << width);
     set_window(width, 720);
     double start = 0.0;
