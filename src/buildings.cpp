@@ -25,26 +25,45 @@ bool Buildings::init() {
 }
 
 // The bound is inclusive so the row reaches past the right edge and the
-// skyline has no hole at the start.
+// skyline has no hole at the start. A slot comes back to the right edge
+// gWidth + step + 1 frames after it last entered there; where the row's
+// slots are too few to fill that round at one building's pitch (a width
+// that is no multiple of it), empty slots after the row make up the
+// difference, so the departures keep coming a building's width apart.
 void Buildings::layout() {
   const int step = 128 * scale;
-  for (int i = 0; i <= gWidth / step; ++i) add_building(i * step, bHeight - 64 * scale);
+  const int y = bHeight - 64 * scale;
+  int i = 0;
+  for (; i <= gWidth / step; ++i) add_building(i * step, y);
+  const int round_trip = gWidth + step + 1;
+  for (; i < (round_trip + step / 2) / step; ++i) add_gap(i * step, y);
 }
 
 void Buildings::add_building(int x, int y) {
   const SDL_Rect& clip = clips[rand() % 3];
-  buildings.push_back(BuildingStruct{clip, x, y, 128 * scale, 64 * scale});
+  buildings.push_back(BuildingStruct{clip, x, y, 128 * scale, 64 * scale, false});
 }
 
-// A departure is replaced two times in three, which leaves the odd gap. The
-// removal test does not look at the speed, so a building already gone is
-// still dropped after the course stops; a stopped course draws nothing else.
+// An empty slot of one building's size; it draws no sprite.
+void Buildings::add_gap(int x, int y) {
+  buildings.push_back(BuildingStruct{SDL_Rect{0, 0, 0, 0}, x, y, 128 * scale, 64 * scale, true});
+}
+
+// A departure is replaced two times in three, which leaves the odd gap. A
+// gap is an empty slot that travels and departs like a building, so the
+// skyline keeps about two thirds of its width however long it runs. The
+// removal test does not look at the speed, so a slot already gone is still
+// dropped after the course stops; a stopped course draws nothing else.
 void Buildings::update() {
   for (size_t i = 0; i < buildings.size();) {
     BuildingStruct& building = buildings[i];
     if (building.x < -building.w) {
       buildings.erase(buildings.begin() + static_cast<std::ptrdiff_t>(i));
-      if (rand() % 3 > 0) add_building(gWidth, bHeight - 64 * scale);
+      if (rand() % 3 > 0) {
+        add_building(gWidth, bHeight - 64 * scale);
+      } else {
+        add_gap(gWidth, bHeight - 64 * scale);
+      }
       continue;
     }
     if (gMoveSpeed > 0) building.x -= 1;
@@ -55,6 +74,6 @@ void Buildings::update() {
 void Buildings::render() {
   Texture* picture = textures[currentTimeOfDay];
   for (BuildingStruct& building : buildings) {
-    picture->render(building.x, building.y, building.w, building.h, &building.clip);
+    if (!building.empty) picture->render(building.x, building.y, building.w, building.h, &building.clip);
   }
 }

@@ -14,6 +14,10 @@ struct BuildingStruct {
   int y;
   int w;
   int h;
+  // A slot left empty: it moves and departs like a building but is not
+  // drawn, so a gap keeps its place in the row and its departure draws
+  // again for a building.
+  bool empty;
 };
 
 class Buildings {
@@ -25,6 +29,7 @@ class Buildings {
 
   bool init();
   void add_building(int x, int y);
+  void add_gap(int x, int y);
   void update();
   void render();
   void layout();

@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "menu.h"
@@ -50,6 +51,8 @@ void Face::scale_colliders(int s) {
   colliders.clear();
   for (size_t i = 0; i < native.size(); i += static_cast<size_t>(s)) {
     const Collider& c = native[i];
+    // A row without an opaque pixel shows nothing and must hit nothing.
+    if (c.x < 0) continue;
     colliders.push_back(Collider{c.x / s, static_cast<int>(i) / s, c.w / s, 1, false});
   }
 }
@@ -119,20 +122,17 @@ void Face::kill() {
   if (gMenu != nullptr) gMenu->start(1);
 }
 
-// Gravity acts on every third frame; the tilt follows the speed two
-// degrees per frame.
+// Gravity acts on every third frame, and the speed is bounded both ways.
+int Face::coming_lift() const {
+  int next = lift;
+  if (gravity_ticks >= 2 && next < max_lift) next += GRAVITY;
+  return std::clamp(next, -max_lift, max_lift);
+}
+
+// The tilt follows the speed two degrees per frame.
 void Face::update() {
-  if (gravity_ticks < 2) {
-    ++gravity_ticks;
-  } else {
-    if (lift < max_lift) lift += GRAVITY;
-    gravity_ticks = 0;
-  }
-  if (lift < -max_lift) {
-    lift = -max_lift;
-  } else if (lift > max_lift) {
-    lift = max_lift;
-  }
+  lift = coming_lift();
+  gravity_ticks = gravity_ticks < 2 ? gravity_ticks + 1 : 0;
   pos_y += lift;
   if (pos_y + height > bHeight) {
     pos_y = bHeight - height;
@@ -173,11 +173,15 @@ void Face::events(SDL_Event& e) {
 }
 
 // A restart destroys this face: nothing of it may be touched after reset().
+// A press while the dead face still falls latches like a flap, so a button
+// held through the fall (and its key repeat) does not restart on landing.
 void Face::press() {
   if (alive) {
     flap();
   } else if (pos_y == bHeight - height) {
     reset();
+  } else {
+    flapped = true;
   }
 }
 

@@ -48,6 +48,8 @@ class Face {
   void kill();
 
   void events(SDL_Event& e);
+  // The speed the next update will move the face by.
+  int coming_lift() const;
   void update();
   void render();
   std::vector<Collider> get_colliders() const;

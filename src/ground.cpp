@@ -9,8 +9,11 @@ Ground::Ground()
 
 Ground::~Ground() { free_texture(); }
 
-// One row of tiles from x = 0, enough to cover the window's width, plus a
-// night tint on the tile picture.
+// One row of tiles from x = 0, plus a night tint on the tile picture. The
+// first tile may stand wholly left of the window (it is recycled only once
+// past -w), so the row holds one tile more than it takes to cover the width
+// from x = 0: a width that is no multiple of the tile then has no hole at
+// its right end in any scroll phase.
 bool Ground::init() {
   if (!load_texture(texture, "data/gfx/ground1.png", false, "ERROR:  Could not load ground texture")) return false;
   if (currentTimeOfDay == TIME_NIGHT) {
@@ -19,7 +22,7 @@ bool Ground::init() {
   }
   const int w = texture->get_width();
   const int h = texture->get_height();
-  for (int i = 0; i <= gWidth / w; ++i) tiles.push_back({i * w, bHeight, w, h});
+  for (int i = 0; i <= (gWidth + w - 1) / w; ++i) tiles.push_back({i * w, bHeight, w, h});
   return true;
 }
 

@@ -37,10 +37,10 @@ int main(int argc, char* argv[]) {
     update();
     render();
     SDL_RenderPresent(gRenderer);
-    if (gLimitFPS) {
-      Uint32 elapsed = timer.get_ticks();
-      if (elapsed < static_cast<Uint32>(gTPF)) SDL_Delay(static_cast<Uint32>(gTPF) - elapsed);
-    }
+    // The frame floor holds with vsync too: some drivers accept vsync and
+    // never wait, and every speed in the game is counted per frame.
+    Uint32 elapsed = timer.get_ticks();
+    if (elapsed < static_cast<Uint32>(gTPF)) SDL_Delay(static_cast<Uint32>(gTPF) - elapsed);
   }
   close();
   return 0;

@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "hud.h"
@@ -25,6 +26,15 @@ bool make_number(Texture* t, int value) {
 
 int run_score() { return gHud != nullptr ? gHud->get_score() : 0; }
 
+// Start of a span of `size` that begins at `pos`, pushed back into 0 ..
+// `room` when it sticks out; a span larger than the room is lined up with
+// the room's far edge.
+int inside(int pos, int size, int room) {
+  if (pos < 0) return 0;
+  if (pos + size > room) return room - size;
+  return pos;
+}
+
 }  // namespace
 
 Menu::Menu()
@@ -32,6 +42,7 @@ Menu::Menu()
       stationary(false),
       panel(nullptr),
       texts{nullptr, nullptr, nullptr, nullptr, nullptr},
+      spots(),
       pos_x(0),
       pos_y(0),
       width(0),
@@ -79,22 +90,32 @@ bool Menu::init() {
 }
 
 // Positions inside the panel: each value under its label's left edge, the
-// right column and the prompt ending w / 20 from the right.
+// right column and the prompt ending w / 20 from the right. A text that
+// fits the panel is kept inside it; the window's size has no say here, the
+// panel may be wider than a narrow window.
 void Menu::layout() {
   const int w = width;
   const int h = height;
-  Texture* best_label = texts[TEXT_BEST_LABEL];
-  Texture* prompt = texts[TEXT_PROMPT];
-  texts[TEXT_CURRENT_LABEL]->set_position(w / 20, h / 10);
-  texts[TEXT_CURRENT]->set_position(texts[TEXT_CURRENT_LABEL]->get_pos_x(), h / 5);
-  best_label->set_position(w - w / 20 - best_label->get_width(), h / 10);
-  texts[TEXT_BEST]->set_position(best_label->get_pos_x(), h / 5);
-  prompt->set_position(w - w / 20 - prompt->get_width(), h / 2 + 2 * prompt->get_height());
+  const int best_label_width = texts[TEXT_BEST_LABEL]->get_width();
+  const int prompt_width = texts[TEXT_PROMPT]->get_width();
+  place(TEXT_CURRENT_LABEL, w / 20, h / 10);
+  place(TEXT_CURRENT, spots[TEXT_CURRENT_LABEL].x, h / 5);
+  place(TEXT_BEST_LABEL, w - w / 20 - best_label_width, h / 10);
+  place(TEXT_BEST, spots[TEXT_BEST_LABEL].x, h / 5);
+  place(TEXT_PROMPT, w - w / 20 - prompt_width, h / 2 + 2 * texts[TEXT_PROMPT]->get_height());
 }
 
+void Menu::place(int text, int x, int y) {
+  spots[text].x = inside(x, texts[text]->get_width(), width);
+  spots[text].y = inside(y, texts[text]->get_height(), height);
+}
+
+// In a low window the usual distance would stop the panel with its top
+// above the window's; it slides on until it is wholly inside, where it fits.
 void Menu::start(int dir) {
   direction = dir;
   distance = dir > 0 ? (gHeight - height) / 2 - pos_y / 2 : (gHeight - height) / 2;
+  if (dir > 0 && fits()) distance = std::max(distance, -pos_y);
   present = true;
   stationary = false;
   if (!make_number(texts[TEXT_CURRENT], run_score())) {
@@ -105,7 +126,8 @@ void Menu::start(int dir) {
 }
 
 // The test comes before the step: the panel becomes stationary in the
-// update after its last move.
+// update after its last move. The last step of a slide down may overshoot;
+// a panel that fits the window stops at its bottom edge.
 void Menu::update() {
   if (stationary) return;
   if (distance <= 0) {
@@ -113,8 +135,11 @@ void Menu::update() {
   } else {
     distance -= SLIDE_STEP;
     pos_y += SLIDE_STEP * direction;
+    if (direction > 0 && fits()) pos_y = std::min(pos_y, gHeight - height);
   }
 }
+
+bool Menu::fits() const { return height <= gHeight; }
 
 void Menu::render() {
   if (!present) return;
@@ -142,8 +167,9 @@ void Menu::draw_picture(int ox, int oy) {
     SDL_Rect box = {ox, oy, w, h};
     SDL_RenderFillRect(gRenderer, &box);
   }
-  for (Texture* t : texts) {
-    if (t != nullptr) t->render(ox + t->get_pos_x(), oy + t->get_pos_y(), t->get_width(), t->get_height(), nullptr);
+  for (int i = 0; i < TEXT_COUNT; ++i) {
+    Texture* t = texts[i];
+    if (t != nullptr) t->render(ox + spots[i].x, oy + spots[i].y, t->get_width(), t->get_height(), nullptr);
   }
   const int in = FRAME_INSET;
   SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);

@@ -31,11 +31,14 @@ class Menu {
 
  private:
   void draw_picture(int ox, int oy);
+  void place(int text, int x, int y);
+  bool fits() const;
 
   bool present;
   bool stationary;
   SDL_Texture* panel;
   Texture* texts[5];
+  SDL_Point spots[5];  // the texts' places inside the panel
   int pos_x, pos_y;
   int width, height;
   int distance;

@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,18 +28,23 @@ bool Pipes::init() {
 
 // The gap is a little wider in full screen, where the face is drawn larger.
 // The two draws come in a fixed order: jitter first, then the upper length.
-void Pipes::add_pipes() {
+// In a window too low for that length the upper pipe is shortened so the
+// whole gap lies above the ground line and the pair can be passed.
+PipeStruct Pipes::next_pair() const {
   int base = gScale == 3 ? 150 : 120;
   int jitter = rand() % 20;
   int upper = 200 + rand() % 200;
   int gap = base + jitter;
+  if (upper + gap > bHeight) upper = std::max(0, bHeight - gap);
   int cw = top_texture != nullptr ? top_texture->get_width() : 0;
   PipeStruct pair;
   pair.top = {gWidth, 0, cw, upper};
   pair.bottom = {gWidth, upper + gap, cw, bHeight - (upper + gap)};
   pair.scored = false;
-  pairs.push_back(pair);
+  return pair;
 }
+
+void Pipes::add_pipes() { pairs.push_back(next_pair()); }
 
 void Pipes::score() {
   Mix_PlayChannelTimed(-1, gScore, 0, -1);
@@ -65,11 +71,14 @@ void Pipes::update() {
     }
   }
   // The beat keeps counting while the course stands still, but a stopped
-  // course gets no new pairs: they would never move and only pile up.
+  // course gets no new pairs: they would never move and only pile up. The
+  // pair's draws are taken all the same, so the random sequence after a
+  // stop is the one a kept pair would leave.
   if (start_delay < LEAD_IN) {
     ++start_delay;
   } else if (spawn_counter == SPAWN_BEAT) {
-    if (gMoveSpeed != 0) add_pipes();
+    PipeStruct pair = next_pair();
+    if (gMoveSpeed != 0) pairs.push_back(pair);
     spawn_counter = 0;
   } else {
     ++spawn_counter;

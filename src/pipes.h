@@ -35,6 +35,8 @@ class Pipes {
   const std::vector<PipeStruct>& get_pairs() const { return pairs; }
 
  private:
+  PipeStruct next_pair() const;
+
   Texture* top_texture;
   Texture* body_texture;
   std::vector<PipeStruct> pairs;

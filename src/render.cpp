@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include <algorithm>
+
 #include "buildings.h"
 #include "bushes.h"
 #include "clouds.h"
@@ -51,15 +53,30 @@ void render_prompt() {
   gIntroText->render_self();
 }
 
+// The credits box is half the window wide and a third of it high, from a
+// twentieth of the height down; its three lines are centred and lie one
+// line height apart and from the top. A box too narrow for its lines grows
+// (as far as the window allows) and one too low closes up the spacing, so
+// the lines stay inside their box in any window they fit.
 void render_credits() {
-  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 192);
-  SDL_Rect box = {(gWidth - gWidth / 2) / 2, gHeight / 20, gWidth / 2, gHeight / 3};
-  SDL_RenderFillRect(gRenderer, &box);
   Texture* lines[3] = {gCreditsText1, gCreditsText2, gCreditsText3};
+  int widest = 0;
+  int line_h = 0;
+  for (Texture* t : lines) {
+    if (t == nullptr) continue;
+    widest = std::max(widest, t->get_width());
+    line_h = std::max(line_h, t->get_height());
+  }
+  const int box_w = std::min(gWidth, std::max(gWidth / 2, widest + 2 * line_h));
+  const int box_h = std::max(gHeight / 3, 3 * line_h);
+  SDL_Rect box = {(gWidth - box_w) / 2, gHeight / 20, box_w, box_h};
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 192);
+  SDL_RenderFillRect(gRenderer, &box);
+  const int spacing = std::min(line_h, (box.h - 3 * line_h) / 4);
   for (int i = 0; i < 3; ++i) {
     Texture* t = lines[i];
     if (t == nullptr) continue;
-    t->set_position(box.x + (box.w - t->get_width()) / 2, box.y + (2 * i + 1) * t->get_height());
+    t->set_position(box.x + (box.w - t->get_width()) / 2, box.y + spacing + i * (line_h + spacing));
   }
   for (Texture* t : lines) render_self_of(t);
 }

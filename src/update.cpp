@@ -39,6 +39,18 @@ void check_pipe_hits() {
   }
 }
 
+// True when the face's coming update would take it below the ground line,
+// which kills it.
+bool face_would_land() { return gFace->get_pos_y() + gFace->get_height() + gFace->coming_lift() > bHeight; }
+
+// The intro's face must never die. In a window too low for its whole bob it
+// flaps early, before it would reach the ground; where even a flap cannot
+// keep it off the ground (a sky lower than the face) it stays where it is.
+void hover_face() {
+  if (face_would_land() && gFace->coming_lift() > 0) gFace->flap();
+  if (!face_would_land()) gFace->update();
+}
+
 }  // namespace
 
 void update() {
@@ -62,7 +74,7 @@ void update_main() {
 // The face hovers at its start height: a flap whenever its speed comes
 // back to 5, and never above where it started.
 void update_intro() {
-  if (gFace != nullptr) gFace->update();
+  if (gFace != nullptr) hover_face();
   if (gGround != nullptr) gGround->update();
   update_scenery();
   if (gFace == nullptr) return;

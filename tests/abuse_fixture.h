@@ -58,11 +58,14 @@ inline std::string unbounded_counts(size_t max_clouds) {
   }
   if (gGround != nullptr && gGround->get_texture() != nullptr) {
     const size_t tile = static_cast<size_t>(gGround->get_texture()->get_width());
-    if (gGround->get_tiles().size() != width / tile + 1) why << "ground tiles " << gGround->get_tiles().size() << "; ";
+    if (gGround->get_tiles().size() != (width + tile - 1) / tile + 1) {
+      why << "ground tiles " << gGround->get_tiles().size() << "; ";
+    }
   }
   if (gBuildings != nullptr && !gBuildings->get_buildings().empty()) {
     const size_t w = static_cast<size_t>(gBuildings->get_buildings().front().w);
-    if (gBuildings->get_buildings().size() > width / w + 1) {
+    // The row and the empty slots that fill a building's round trip.
+    if (gBuildings->get_buildings().size() > (width + w + 1 + w / 2) / w) {
       why << "buildings " << gBuildings->get_buildings().size() << "; ";
     }
   }

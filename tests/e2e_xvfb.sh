@@ -94,7 +94,24 @@ sky_of() {
 geom=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')
 [ "$geom" = "1280x720" ] || fail "window is $geom, not 1280x720"
 
+# The mouse is captured from the start: a pointer sent outside the window
+# stays at its edge. G releases it, and a second G takes it again.
+pointer_after_move() {
+  xdotool mousemove 1919 1079
+  sleep 0.3
+  xdotool getmouselocation | awk '{print $1 "," $2}'
+}
 sleep 1
+free="x:1919,y:1079"
+[ "$(pointer_after_move)" != "$free" ] || fail "the mouse is not captured at start"
+key g
+sleep 0.5
+[ "$(pointer_after_move)" = "$free" ] || fail "G did not release the mouse"
+key g
+sleep 0.5
+[ "$(pointer_after_move)" != "$free" ] || fail "a second G did not capture the mouse again"
+echo "mouse: captured, released by G, captured again"
+
 shot intro
 sky=$(sky_of intro)
 case "$sky" in day | night) ;; *) fail "intro sky is $sky" ;; esac

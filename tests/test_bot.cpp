@@ -31,9 +31,8 @@ constexpr int kRenderEvery = 10;
 // the stopped course must not pile anything up meanwhile.
 constexpr int kWalkAway = 3000;
 
-// The sizes the bot's window takes in turn. All but the last are high
-// enough for the pipes' gaps to lie above the ground; at 640 x 480 the bot
-// can only die.
+// The sizes the bot's window takes in turn. In the last, 640 x 480, many
+// upper pipes are shortened so that their gaps lie above the ground.
 const SDL_Point kSizes[] = {{1280, 720}, {1000, 760}, {1600, 900}, {900, 720}, {640, 480}};
 
 struct BotStats {
@@ -115,7 +114,7 @@ TEST_F(BotPlay, HundredThousandFramesStayBounded) {
       if (!give_up && wants_flap()) press(presses++);
       landed_for = 0;
     } else if (gFace->get_pos_y() == bHeight - gFace->get_height() &&
-               ++landed_for == (stats.deaths % 20 == 0 ? kWalkAway : 40)) {
+               ++landed_for == (stats.deaths % 5 == 0 ? kWalkAway : 40)) {
       press(presses++);  // the panel has had time to settle
       walked_away += landed_for == kWalkAway ? 1 : 0;
       give_up = false;

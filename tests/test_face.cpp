@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "collision.h"
 #include "events.h"
 #include "face.h"
 #include "menu.h"
@@ -152,15 +153,17 @@ TEST_F(ObjFace, StartsCentredAtTheScaleOfTheMoment) {
   EXPECT_EQ(gFace->get_pos_y(), (720 - 85) / 2);
 }
 
-// A 66 x 66 picture: row r is opaque from column r / 2 to column 40, and
-// row 8 is empty. Every fourth row is kept, shrunk by four.
+// A 66 x 66 picture: row r is opaque from column r / 2 to column 40, row 8
+// is empty and row 12 holds a run of two pixels. Every fourth row is kept,
+// shrunk by four; the empty row gives no collider, while the narrow run,
+// shrunk to width 0, stays.
 TEST_F(ObjFace, CollidersKeepEverySthRowScaledDown) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 66, 66, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
   for (int r = 0; r < 66; ++r) {
     if (r == 8) continue;
-    SDL_Rect run = {r / 2, r, 40 - r / 2 + 1, 1};
+    SDL_Rect run = r == 12 ? SDL_Rect{5, r, 2, 1} : SDL_Rect{r / 2, r, 40 - r / 2 + 1, 1};
     SDL_FillRect(s, &run, SDL_MapRGBA(s->format, 200, 100, 50, 255));
   }
   ASSERT_EQ(IMG_SavePNG(s, "data/gfx/face1.png"), 0) << SDL_GetError();
@@ -172,18 +175,35 @@ TEST_F(ObjFace, CollidersKeepEverySthRowScaledDown) {
   f.scale_colliders(4);
   f.set_position(10, 20);
   std::vector<Collider> c = f.get_colliders();
-  ASSERT_EQ(c.size(), 17u);
-  for (size_t i = 0; i < c.size(); ++i) {
-    SCOPED_TRACE(i);
-    int row = static_cast<int>(i) * 4;
-    bool empty = row == 8;
-    EXPECT_EQ(c[i].x, 10 + (empty ? 0 : (row / 2) / 4));
-    EXPECT_EQ(c[i].y, 20 + static_cast<int>(i));
-    EXPECT_EQ(c[i].w, empty ? 0 : (40 - row / 2) / 4);
+  ASSERT_EQ(c.size(), 16u);
+  size_t i = 0;
+  for (int row = 0; row < 66; row += 4) {
+    SCOPED_TRACE(row);
+    if (row == 8) continue;
+    ASSERT_LT(i, c.size());
+    EXPECT_EQ(c[i].x, 10 + (row == 12 ? 5 / 4 : (row / 2) / 4));
+    EXPECT_EQ(c[i].y, 20 + row / 4);
+    EXPECT_EQ(c[i].w, row == 12 ? 0 : (40 - row / 2) / 4);
     EXPECT_EQ(c[i].h, 1);
     EXPECT_FALSE(c[i].flag);
+    ++i;
   }
   EXPECT_EQ(f.get_width(), 16);
+}
+
+// The face picture's top rows are transparent. A pipe rectangle that
+// reaches down onto the face's top row only, across its left edge, touches
+// no opaque pixel: no hit. One that reaches the first opaque rows hits.
+TEST_F(ObjFace, TransparentRowsHitNothing) {
+  ASSERT_TRUE(load_objects());
+  const int x = gFace->get_pos_x();
+  const int y = gFace->get_pos_y();
+  std::vector<Collider> c = gFace->get_colliders();
+  for (const Collider& row : c) EXPECT_FALSE(row.x == x && row.w == 0) << "zero-width row " << row.y - y;
+  SDL_Rect only_top_row = {x - 20, y - 40, 40, 41};
+  EXPECT_FALSE(check_collision_colliders_box(c, only_top_row));
+  SDL_Rect opaque_rows = {x, y - 40, 64, 43};
+  EXPECT_TRUE(check_collision_colliders_box(c, opaque_rows));
 }
 
 TEST_F(ObjFace, MissingPictureFailsWithItsLine) {
@@ -220,6 +240,45 @@ TEST_F(ObjFace, DeadFaceRestartsOnlyOnTheGround) {
   EXPECT_TRUE(gFace->get_flapped());
   EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
   EXPECT_FALSE(gMenu->is_present());
+}
+
+// A button pressed while the dead face still falls, and held, latches like
+// a flap: its key repeats do nothing once the face lands, and only a fresh
+// press after the release restarts. Any of the three buttons.
+TEST_F(ObjFace, ButtonHeldThroughTheFallDoesNotRestart) {
+  struct Button {
+    const char* name;
+    void (*press)();
+    void (*release)();
+  };
+  const Button buttons[] = {
+      {"space", [] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, [] { push_key(SDL_KEYUP, SDLK_SPACE); }},
+      {"mouse", [] { push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); },
+       [] { push_mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
+      {"gamepad", [] { push_joy(SDL_JOYBUTTONDOWN, 0); }, [] { push_joy(SDL_JOYBUTTONUP, 0); }},
+  };
+  ASSERT_TRUE(load_objects());
+  currentScreen = SCREEN_MAIN;
+  for (const Button& b : buttons) {
+    SCOPED_TRACE(b.name);
+    SDL_Event ev;
+    gFace->kill();
+    gFace->set_position(gFace->get_pos_x(), 100);
+    b.press();
+    events(ev);
+    while (gFace->get_pos_y() != bHeight - gFace->get_height()) gFace->update();
+    for (int i = 0; i < 5; ++i) b.press();  // the held key's repeats
+    events(ev);
+    EXPECT_FALSE(gFace->is_alive()) << "a held button restarted the run";
+    EXPECT_EQ(gMoveSpeed, 0);
+    b.release();
+    b.press();
+    events(ev);
+    EXPECT_TRUE(gFace->is_alive()) << "a fresh press after landing restarts";
+    EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
+    b.release();
+    events(ev);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,43 @@ TEST(FramePace, FastDisplaysAreLimitedLikeTheOption) {
   const Case cases[] = {{false, 60, false}, {false, 59, false}, {false, 0, false}, {false, 61, true},
                         {false, 144, true}, {true, 60, true},   {true, 0, true}};
   for (const Case& c : cases) EXPECT_EQ(needs_frame_limit(c.requested, c.rate), c.limited) << c.rate;
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The real game on SDL's offscreen driver, whose renderer accepts vsync and
+// never waits, for 120 frames: the frames it presents, counted by a
+// preloaded counter that then asks it to quit, never come faster than one
+// per 16 ms, with the frame-limit option or without. (SDL_GetTicks counts
+// whole milliseconds, so a 16 ms floor can show as up to 1000 / 15 frames
+// a second.)
+TEST(FramePace, NeverFasterThanTheFrameFloor) {
+  for (const char* option : {"", "-l"}) {
+    SCOPED_TRACE(testing::Message() << "option '" << option << "'");
+    const std::string dir = make_game_dir();
+    ASSERT_FALSE(dir.empty());
+    const std::string log = dir + "/presents.txt";
+    const std::string cmd = "cd " + quoted(dir) +
+                            " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
+                            " timeout -s KILL 120 env ASAN_OPTIONS=verify_asan_link_order=0" +
+                            " LD_PRELOAD=" + quoted(BONKHEAD_PRESENT_COUNTER) + " BONKHEAD_PRESENT_QUIT_AFTER=120" +
+                            " BONKHEAD_PRESENT_LOG=" + quoted(log) + " " + quoted(BONKHEAD_BIN) + " " + option +
+                            " </dev/null >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    long presents = 0;
+    double seconds = 0.0;
+    std::istringstream in(read_file(log));
+    in >> presents >> seconds;
+    remove_tree(dir);
+    ASSERT_GE(presents, 120) << "the game must have run its frames and quit";
+    ASSERT_GT(seconds, 0.0);
+    const double rate = static_cast<double>(presents - 1) / seconds;
+    EXPECT_LE(rate, 1000.0 / 15.0) << presents << " frames in " << seconds << " s";
+  }
 }
 
 using GlobalKeys = GameTest;

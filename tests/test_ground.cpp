@@ -23,7 +23,7 @@ TEST_F(ObjGround, RowCoversTheWindowFromZero) {
     int width;
     size_t tiles;
   };
-  for (Case c : {Case{1280, 21u}, Case{1300, 21u}, Case{50, 1u}, Case{64, 2u}}) {
+  for (Case c : {Case{1280, 21u}, Case{1300, 22u}, Case{50, 2u}, Case{64, 2u}, Case{1279, 21u}}) {
     SCOPED_TRACE(c.width);
     gWidth = c.width;
     Ground g;
@@ -59,10 +59,10 @@ TEST_F(ObjGround, TilesRecycleFlushAndKeepTheirCount) {
   EXPECT_EQ(g.get_tiles().front().x, -((1017 * 4) % W));
 }
 
-// A single tile is placed from its own moved position and moved again in
-// the same pass.
+// A single tile (only a window without width has one) is placed from its
+// own moved position and moved again in the same pass.
 TEST_F(ObjGround, SingleTileRecycles) {
-  gWidth = 50;
+  gWidth = 0;
   Ground g;
   ASSERT_TRUE(g.init());
   for (int i = 0; i < 16; ++i) g.update();
@@ -70,6 +70,27 @@ TEST_F(ObjGround, SingleTileRecycles) {
   g.update();
   ASSERT_EQ(g.get_tiles().size(), 1u);
   EXPECT_EQ(g.get_tiles()[0].x, -68 + W - 4);
+}
+
+// The first tile stays until it is past -W, so the row must reach the right
+// edge from there: at every scroll phase the tiles cover the whole width,
+// whatever the width and the speed.
+TEST_F(ObjGround, RowReachesTheRightEdgeAtEveryPhase) {
+  for (int width : {1279, 1000, 800, 1280, 640, 400, 65, 63, 50, 1}) {
+    for (int speed : {DEFAULT_MOVE_SPEED, 1, 3, 7}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << " speed " << speed);
+      gWidth = width;
+      gMoveSpeed = speed;
+      Ground g;
+      ASSERT_TRUE(g.init());
+      int short_frames = 0;
+      for (int i = 0; i < 2 * W; ++i) {
+        g.update();
+        short_frames += g.get_tiles().front().x > 0 || g.get_tiles().back().x + W < width ? 1 : 0;
+      }
+      EXPECT_EQ(short_frames, 0);
+    }
+  }
 }
 
 TEST_F(ObjGround, StoppedCourseMovesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -195,6 +196,87 @@ TEST_F(ObjMenuLoaded, SamePictureWithAndWithoutRenderTargets) {
   }
   EXPECT_GT(white, 1000u);
   EXPECT_GE(same, straight.size() - straight.size() / 200) << "more than 0.5% of the pixels differ";
+}
+
+// Wherever the panel fits the window's height it comes to rest wholly
+// inside the window; where the usual slide already left it inside (600 and
+// 720 pixels high) it rests where it always did.
+TEST_F(ObjMenuLoaded, RestsInsideEveryWindowItFits) {
+  const int h = gMenu->get_height();
+  for (int height : {720, 600, 540, 480, 449, 400, 300, h + 31, h + 1, h}) {
+    SCOPED_TRACE(testing::Message() << "height " << height);
+    gHeight = height;
+    bHeight = ground_line(height);
+    Menu menu;
+    ASSERT_TRUE(menu.init());
+    menu.start(1);
+    for (int i = 0; i < 100 && !menu.is_static(); ++i) menu.update();
+    ASSERT_TRUE(menu.is_static());
+    const int distance = (height - h) / 2 + h / 2;
+    const int usual = -h + 32 * ((distance + 31) / 32);
+    if (usual >= 0 && usual + h <= height) {
+      EXPECT_EQ(menu.get_pos_y(), usual);
+    }
+    EXPECT_GE(menu.get_pos_y(), 0);
+    EXPECT_LE(menu.get_pos_y() + h, height);
+  }
+}
+
+struct Ink {
+  int left, top, right, bottom;  // inclusive; left > right when none
+};
+
+// The box around the white pixels of `area` in a screen read whole.
+Ink white_ink(const std::vector<Uint32>& screen, int screen_w, SDL_Rect area) {
+  Ink ink = {area.x + area.w, area.y + area.h, -1, -1};
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      Uint32 p = screen[static_cast<size_t>(y * screen_w + x)];
+      if (red_of(p) < 250 || green_of(p) < 250 || blue_of(p) < 250) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+    }
+  }
+  return ink;
+}
+
+// The restart prompt ends w / 20 left of the panel's right edge, its top
+// two of its heights below the panel's middle, and is drawn there. A
+// window narrower than the panel changes nothing inside the panel: the
+// prompt keeps its place and is cut by nothing but the window's edges.
+TEST_F(ObjMenuLoaded, RestartPromptKeepsItsPlaceInThePanel) {
+  const char* text = "Press space to restart or 'Q' to quit";
+  const SDL_Point size = text_size(gFontSmall, text);
+  Texture alone;
+  ASSERT_TRUE(alone.create_texture_from_string(gFontSmall, text, colors[COLOR_WHITE]));
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  alone.render(0, 0, size.x, size.y, nullptr);
+  const Ink own = white_ink(read_screen(), 1280, {0, 0, size.x, size.y});
+  ASSERT_LE(own.left, own.right);
+
+  for (int width : {1280, 800, 400}) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    gWidth = width;
+    Menu menu;
+    ASSERT_TRUE(menu.init());
+    std::vector<Uint32> screen = draw_resting_panel(menu);
+    const int px = menu.get_pos_x();
+    const int py = menu.get_pos_y();
+    const int w = menu.get_width();
+    const int h = menu.get_height();
+    const SDL_Point at = {px + w - w / 20 - size.x, py + h / 2 + 2 * size.y};
+    // Inside the frame, below the scores, as far as the screen shows it.
+    const int left = std::max(0, px + 11);
+    SDL_Rect area = {left, py + h / 2, std::min(1280, px + w - 11) - left, h / 2 - 11};
+    const Ink drawn = white_ink(screen, 1280, area);
+    ASSERT_LE(drawn.left, drawn.right) << "no prompt drawn";
+    EXPECT_EQ(drawn.right, at.x + own.right);
+    EXPECT_EQ(drawn.top, at.y + own.top);
+    EXPECT_EQ(drawn.bottom, at.y + own.bottom);
+    if (at.x + own.left >= left) {
+      EXPECT_EQ(drawn.left, at.x + own.left);
+    }
+  }
 }
 
 TEST_F(ObjMenuLoaded, NothingDrawnUntilStarted) {

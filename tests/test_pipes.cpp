@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -87,6 +88,51 @@ TEST_F(ObjPipes, PairsFollowTheRandomDrawOrder) {
   }
 }
 
+// Where the drawn upper length leaves no whole gap above the ground line,
+// the upper pipe is shortened to put the gap's lower edge on it; the two
+// draws and their order stay, and a window tall enough gets the pairs the
+// draws give.
+TEST_F(ObjPipes, EveryGapLiesAboveTheGroundLine) {
+  struct Case {
+    int height;
+    int scale;
+    bool all_as_drawn;
+  };
+  const Case cases[] = {{720, 4, true},  {720, 3, true},  {675, 4, true},  {600, 3, false}, {540, 4, false},
+                        {480, 4, false}, {400, 4, false}, {300, 3, false}, {222, 4, false}, {100, 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "height " << c.height << " scale " << c.scale);
+    gHeight = c.height;
+    bHeight = ground_line(c.height);
+    gScale = c.scale;
+    Pipes p;
+    ASSERT_TRUE(p.init());
+    srand(77);
+    for (int i = 0; i < 300; ++i) p.add_pipes();
+    const int after = rand();
+    srand(77);
+    int shortened = 0;
+    for (const PipeStruct& pair : p.get_pairs()) {
+      const int gap = (c.scale == 4 ? 120 : 150) + rand() % 20;
+      const int upper = 200 + rand() % 200;
+      EXPECT_EQ(pair.bottom.y - pair.top.h, gap);
+      EXPECT_EQ(pair.bottom.y + pair.bottom.h, bHeight);
+      if (upper + gap <= bHeight) {
+        EXPECT_EQ(pair.top.h, upper);
+      } else {
+        ++shortened;
+        EXPECT_EQ(pair.top.h, std::max(0, bHeight - gap));
+      }
+      EXPECT_GE(pair.top.h, 0);
+      if (gap <= bHeight) {
+        EXPECT_GE(pair.bottom.h, 0) << "the whole gap lies above the ground line";
+      }
+    }
+    EXPECT_EQ(rand(), after) << "two draws per pair";
+    EXPECT_EQ(shortened == 0, c.all_as_drawn);
+  }
+}
+
 TEST_F(ObjPipes, FourRectanglesPerPair) {
   srand(5);
   pipes.add_pipes();
@@ -156,6 +202,26 @@ TEST_F(ObjPipes, StoppedCourseAddsNoPairs) {
   EXPECT_TRUE(pipes.get_pairs().empty());
   update_to(5081);
   EXPECT_EQ(pipes.get_pairs().size(), 1u);
+}
+
+// A stopped course adds no pair on the beat but takes the pair's two draws,
+// so the random sequence goes on as if the pair had come.
+TEST_F(ObjPipes, StoppedCourseTakesThePairsDraws) {
+  srand(99);
+  std::vector<int> fresh(5);
+  for (int& d : fresh) d = rand();
+  srand(99);
+  gMoveSpeed = 0;
+  update_to(240);
+  EXPECT_EQ(rand(), fresh[0]) << "no draw before the first beat";
+  srand(99);
+  update_to(241);
+  EXPECT_TRUE(pipes.get_pairs().empty());
+  EXPECT_EQ(rand(), fresh[2]);
+  srand(99);
+  update_to(362);
+  EXPECT_TRUE(pipes.get_pairs().empty());
+  EXPECT_EQ(rand(), fresh[2]);
 }
 
 TEST_F(ObjPipes, PairsStandStillOnceTheCourseStops) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -13,8 +14,10 @@
 #include "menu.h"
 #include "object_fixture.h"
 #include "pipes.h"
+#include "render.h"
 #include "reset.h"
 #include "stars.h"
+#include "update.h"
 
 namespace {
 
@@ -70,6 +73,93 @@ TEST_F(ObjRun, IntroHovers) {
   EXPECT_TRUE(gPipes->get_pairs().empty());
   EXPECT_TRUE(gFace->is_alive());
   EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
+}
+
+// In a window too low for the whole bob the face flaps early and never
+// touches the ground; where it cannot move at all without touching it (a
+// sky about as low as the face) it stays put. Either way no punch sounds
+// and the scenery goes on.
+TEST_F(ObjRun, IntroFaceNeverDiesInLowWindows) {
+  for (int height : {222, 220, 200, 160, 120, 100, 80, 60, 30, 1}) {
+    SCOPED_TRACE(testing::Message() << "height " << height);
+    push_resize(1280, height);
+    run_frame();
+    SoundLog::clear();
+    int low = gFace->get_pos_y();
+    int high = low;
+    for (int i = 0; i < 600; ++i) {
+      update();
+      low = std::max(low, gFace->get_pos_y());
+      high = std::min(high, gFace->get_pos_y());
+    }
+    EXPECT_TRUE(gFace->is_alive());
+    EXPECT_EQ(SoundLog::count(gFaceKilled), 0);
+    EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
+    EXPECT_FALSE(gMenu->is_present());
+    if (gFace->get_default_pos_y() + gFace->get_height() < bHeight) {
+      EXPECT_GT(low, high) << "the face still bobs";
+      EXPECT_LE(low + gFace->get_height(), bHeight);
+    }
+  }
+}
+
+using IntroCredits = ObjectTest;
+
+// The credits box is the sky darkened by black at alpha 192. Over a plain
+// sky (no game objects), every credit line that the window can hold lies
+// inside the box; at 1280 x 720 box and lines stay where they always were.
+TEST_F(IntroCredits, LinesStayInsideTheirBox) {
+  const SDL_Color sky = {153, 204, 255, 255};
+  auto dark = [](Uint8 c, Uint8 of) { return std::abs(static_cast<int>(c) - of * 63 / 255) <= 2; };
+  Texture* lines[3] = {gCreditsText1, gCreditsText2, gCreditsText3};
+  const int line_h = gCreditsText1->get_height();
+  const SDL_Point sizes[] = {{1280, 720}, {1279, 720}, {800, 600}, {640, 720},
+                             {640, 480},  {1280, 400}, {800, 300}, {400, 222}};
+  for (SDL_Point size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    gWidth = size.x;
+    gHeight = size.y;
+    bHeight = ground_line(size.y);
+    SDL_SetRenderDrawColor(gRenderer, sky.r, sky.g, sky.b, 255);
+    SDL_RenderClear(gRenderer);
+    render_intro();
+    const std::vector<Uint32> screen = read_screen();
+    // The box: every darkened pixel above the start prompt and its shadow.
+    SDL_Rect box = {size.x, size.y, 0, 0};
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < gIntroText->get_pos_y(); ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        Uint32 p = screen[static_cast<size_t>(y * 1280 + x)];
+        if (!dark(red_of(p), sky.r) || !dark(green_of(p), sky.g) || !dark(blue_of(p), sky.b)) continue;
+        box.x = std::min(box.x, x);
+        box.y = std::min(box.y, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+    }
+    box.w = right + 1 - box.x;
+    box.h = bottom + 1 - box.y;
+    ASSERT_GT(box.w, 0) << "no credits box";
+    if (size.x == 1280 && size.y == 720) {
+      EXPECT_EQ(box.x, 320);
+      EXPECT_EQ(box.y, 36);
+      EXPECT_EQ(box.w, 640);
+      EXPECT_EQ(box.h, 240);
+    }
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(testing::Message() << "line " << i + 1);
+      const Texture* t = lines[i];
+      if (size.x == 1280 && size.y == 720) {
+        EXPECT_EQ(t->get_pos_y(), 36 + (2 * i + 1) * line_h);
+      }
+      if (t->get_width() > size.x) continue;
+      EXPECT_GE(t->get_pos_x(), box.x);
+      EXPECT_GE(t->get_pos_y(), box.y);
+      EXPECT_LE(t->get_pos_x() + t->get_width(), box.x + box.w);
+      EXPECT_LE(t->get_pos_y() + t->get_height(), box.y + box.h);
+    }
+  }
 }
 
 TEST_F(ObjRun, IntroStartsOnTheFirstRelease) {
@@ -303,7 +393,7 @@ TEST_F(ObjRun, WindowSizeChangeRebuildsForTheNewSize) {
   EXPECT_EQ(bHeight, 480);
   EXPECT_EQ(gFace->get_pos_x(), (1000 - 64) / 2);
   EXPECT_EQ(gFace->get_default_pos_y(), (600 - 64) / 2);
-  ASSERT_EQ(gGround->get_tiles().size(), 16u);
+  ASSERT_EQ(gGround->get_tiles().size(), 17u);
   EXPECT_EQ(gGround->get_tiles().front().y, 480);
   EXPECT_EQ(gMenu->get_pos_x(), (1000 - gMenu->get_width()) / 2);
   EXPECT_EQ(gHud->get_pos_y(), 480 + (120 - gHud->get_height()) / 2);

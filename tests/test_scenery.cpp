@@ -294,16 +294,30 @@ void expect_row(const std::vector<Row>& row, size_t count, int w, int h) {
   }
 }
 
+// The row of buildings; where the width is no multiple of a building,
+// empty slots (no draw) follow it to fill a building's round trip at its
+// pitch.
 TEST_F(SceneryBuildings, FirstRowReachesPastTheRightEdge) {
-  const std::pair<int, size_t> rows[] = {{1280, 6}, {1279, 5}, {256, 2}, {255, 1}};
-  for (const auto& [width, count] : rows) {
-    SCOPED_TRACE(testing::Message() << "width " << width);
-    set_window(width, 720);
+  struct Case {
+    int width;
+    size_t count;
+    size_t gaps;
+  } rows[] = {{1280, 6, 0}, {1279, 5, 1}, {800, 4, 0}, {640, 3, 1}, {400, 2, 1}, {256, 2, 0}, {255, 1, 1}};
+  for (const Case& c : rows) {
+    SCOPED_TRACE(testing::Message() << "width " << c.width);
+    set_window(c.width, 720);
     Buildings buildings;
     srand(SEED);
     ASSERT_TRUE(buildings.init());
-    EXPECT_TRUE(drew_exactly(SEED, count));
-    expect_row(buildings.get_buildings(), count, 256, 128);
+    EXPECT_TRUE(drew_exactly(SEED, c.count));
+    std::vector<BuildingStruct> row = buildings.get_buildings();
+    ASSERT_EQ(row.size(), c.count + c.gaps);
+    for (size_t i = 0; i < row.size(); ++i) {
+      EXPECT_EQ(row[i].empty, i >= c.count) << "slot " << i;
+      EXPECT_EQ(row[i].x, static_cast<int>(i) * 256) << "slot " << i;
+    }
+    row.resize(c.count);
+    expect_row(row, c.count, 256, 128);
   }
 }
 
@@ -389,10 +403,49 @@ TEST_F(SceneryBuildings, FirstBuildingLeavesOnThe258thUpdate) {
       EXPECT_EQ(left.back().clip.y, first_draws(seed, 8)[7] % 3 * 64);
       EXPECT_TRUE(drew_exactly(seed, 8));
     } else {
-      ASSERT_EQ(left.size(), 5u);
-      EXPECT_EQ(left.back().x, 1280 - 257 - moved);
+      // The gap is an empty slot that takes the departed building's turn.
+      ASSERT_EQ(left.size(), 6u);
+      EXPECT_TRUE(left.back().empty);
+      EXPECT_EQ(left.back().x, 1280 - moved);
+      EXPECT_EQ(left[4].x, 1280 - 257 - moved);
       EXPECT_TRUE(drew_exactly(seed, 7));
     }
+    for (size_t i = 0; i + 1 < left.size(); ++i) EXPECT_FALSE(left[i].empty);
+  }
+}
+
+// Share of the window's width that the drawn buildings cover.
+double skyline_cover(const std::vector<BuildingStruct>& row, int width) {
+  std::vector<bool> covered(static_cast<size_t>(width), false);
+  for (const BuildingStruct& b : row) {
+    if (b.empty) continue;
+    for (int x = std::max(0, b.x); x < std::min(width, b.x + b.w); ++x) covered[static_cast<size_t>(x)] = true;
+  }
+  return static_cast<double>(std::count(covered.begin(), covered.end(), true)) / width;
+}
+
+// A gap is an empty slot that moves and departs like a building, and its
+// departure draws again: the skyline keeps its number of slots and, over
+// 30 seeds, about two thirds of its width after five minutes of play.
+TEST_F(SceneryBuildings, SkylineKeepsAboutTwoThirdsOfItsWidth) {
+  for (int width : {1280, 1279, 800, 640, 400}) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    set_window(width, 720);
+    double start = 0.0;
+    double later = 0.0;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+      Buildings buildings;
+      srand(seed);
+      ASSERT_TRUE(buildings.init());
+      const size_t slots = buildings.get_buildings().size();
+      start += skyline_cover(buildings.get_buildings(), width) / 30;
+      for (int i = 0; i < 5 * 60 * 60; ++i) buildings.update();
+      EXPECT_EQ(buildings.get_buildings().size(), slots);
+      later += skyline_cover(buildings.get_buildings(), width) / 30;
+    }
+    EXPECT_NEAR(start, 1.0, 1e-9);
+    EXPECT_GT(later, 0.5);
+    EXPECT_LT(later, 0.85);
   }
 }
 
