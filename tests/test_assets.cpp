@@ -355,6 +355,63 @@ TEST_F(AssetsPictures, AButtonIsARoundButtonThatFitsTheGapInTheGamepadPrompt) {
   EXPECT_LE(th / 4 + button->h, th + 4) << "the button hangs below the prompt";
 }
 
+// The application icons the desktop shows in its menus and the window's title
+// bar: one file per hicolor size, the game's face on a clear square.
+class AssetsIcons : public AssetsEnv, public ::testing::WithParamInterface<int> {
+ protected:
+  static std::string icon_path(int size) { return "data/icons/bonkhead-" + std::to_string(size) + ".png"; }
+};
+
+TEST_P(AssetsIcons, SquareRoundFaceOnAClearBackground) {
+  const int n = GetParam();
+  Surface icon = load_rgba(icon_path(n));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->w, n);
+  EXPECT_EQ(icon->h, n);
+  for (auto [x, y] : {std::pair{0, 0}, {n - 1, 0}, {0, n - 1}, {n - 1, n - 1}})
+    EXPECT_EQ(pixel(icon.get(), x, y).a, 0) << "corner (" << x << "," << y << ") is not clear";
+  EXPECT_EQ(pixel(icon.get(), n / 2, n / 2).a, 255);
+  // A round face nearly touching the edges covers about 79 % of the square;
+  // much less and it would look lost next to other icons, more and it is
+  // not round.
+  int solid = 0, dark = 0, white = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const SDL_Color c = pixel(icon.get(), x, y);
+      if (c.a < 128) continue;
+      ++solid;
+      dark += c.r < 130 && c.g < 80;
+      white += c.r > 235 && c.g > 235 && c.b > 235;
+    }
+  const double filled = solid / double(n * n);
+  EXPECT_GT(filled, 0.70) << n;
+  EXPECT_LT(filled, 0.85) << n;
+  // Legible even at 16 pixels: an outline and a grin dark enough to read,
+  // and eyes and teeth that stay white instead of blurring into the yellow.
+  EXPECT_GE(dark, n * n / 8) << n << " px icon has lost its outline and mouth";
+  EXPECT_GE(white, std::max(6, n * n / 80)) << n << " px icon has lost its eyes and teeth";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AssetsIcons, ::testing::Values(16, 24, 32, 48, 64, 128, 256, 512),
+                         [](const ::testing::TestParamInfo<int>& p) { return "px" + std::to_string(p.param); });
+
+TEST_F(AssetsPictures, LargeIconIsTheGameFace) {
+  // At the sprite's own size the icon is the sprite: same pixels wherever
+  // the sprite is solid (the sprite only trims its faintest rim).
+  Surface face = load_rgba("data/gfx/face1.png");
+  Surface icon = load_rgba("data/icons/bonkhead-256.png");
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(face->w, icon->w);
+  int differ = 0;
+  for (int y = 0; y < face->h; ++y)
+    for (int x = 0; x < face->w; ++x) {
+      const SDL_Color f = pixel(face.get(), x, y), i = pixel(icon.get(), x, y);
+      if (f.a == 255) differ += i.a != 255 || colour_distance(f, i) > 2;
+    }
+  EXPECT_EQ(differ, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Sound
 // ---------------------------------------------------------------------------
@@ -560,14 +617,14 @@ TEST_F(AssetsCredits, EveryShippedAssetIsListedInCredits) {
   const std::string credits = read_file("CREDITS.txt");
   ASSERT_FALSE(credits.empty()) << "CREDITS.txt is missing";
   int files = 0;
-  for (const char* dir : {"data/gfx", "data/sfx", "data/music", "data/fonts"})
+  for (const char* dir : {"data/gfx", "data/icons", "data/sfx", "data/music", "data/fonts"})
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       if (!entry.is_regular_file()) continue;
       ++files;
       const std::string rel = std::string(dir) + "/" + entry.path().filename().string();
       EXPECT_NE(credits.find(rel), std::string::npos) << rel << " is not in CREDITS.txt";
     }
-  EXPECT_GE(files, 16);
+  EXPECT_GE(files, 24);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 draws them, so the whole look can be judged in one image.
 
     /usr/bin/python3 tools/contact_sheet.py [out.png]   (default: /tmp/bonkhead-contact-sheet.png)
+    /usr/bin/python3 tools/contact_sheet.py --icons [out.png]
+                                               (default: /tmp/bonkhead-icons.png)
 
 Left half: day.  Right half: night.  Each half shows a small game scene
 (sky, stars, clouds at several alphas, buildings scaled 2x, bushes, a
@@ -12,6 +14,10 @@ A button) and below it every picture on its own, plus text at 24, 32 and
 64 points.  The night tints are the ones the game applies: the ground tile
 modulated by (59, 89, 152) over the fill (146, 127, 112), clouds modulated
 by (59, 44, 152).
+
+With --icons it shows the application icons instead: every size at 1x, as a
+menu or a title bar shows them, then the small ones enlarged with hard pixel
+edges, once on a light and once on a dark panel.
 """
 
 import os
@@ -22,6 +28,8 @@ from PIL import Image, ImageDraw, ImageFont
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GFX = os.path.join(ROOT, "data", "gfx")
+ICONS = os.path.join(ROOT, "data", "icons")
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 FONT = os.path.join(ROOT, "data", "fonts", "Minercraftory.ttf")
 
 SKY = {False: (153, 204, 255), True: (59, 89, 152)}
@@ -165,7 +173,36 @@ def items(night, W=960, H=560):
     return img
 
 
+def icon_panel(bg, W=1400):
+    """One panel: all sizes at 1x in a row, then 16 to 64 enlarged 8x and
+    128 at 2x, nearest scaling so every pixel shows."""
+    icons = {n: Image.open(os.path.join(ICONS, "bonkhead-%d.png" % n)).convert("RGBA") for n in ICON_SIZES}
+    H = 10 + 512 + 10 + 256 + 10
+    img = Image.new("RGBA", (W, H), bg + (255,))
+    x = 10
+    for n in ICON_SIZES:
+        blit(img, icons[n], x, 10 + 512 - n)
+        x += n + 10
+    x = 10
+    for n, k in ((16, 8), (24, 8), (32, 8), (48, 4), (64, 4), (128, 2)):
+        blit(img, icons[n], x, 10 + 512 + 10, n * k, n * k)
+        x += n * k + 10
+    return img
+
+
+def icon_sheet(out):
+    light, dark = icon_panel((240, 240, 240)), icon_panel((34, 34, 40))
+    sheet = Image.new("RGBA", (light.size[0], light.size[1] * 2 + 8), (128, 128, 128, 255))
+    sheet.paste(light, (0, 0))
+    sheet.paste(dark, (0, light.size[1] + 8))
+    sheet.convert("RGB").save(out)
+    print(out)
+
+
 def main():
+    if sys.argv[1:2] == ["--icons"]:
+        icon_sheet(sys.argv[2] if len(sys.argv) > 2 else "/tmp/bonkhead-icons.png")
+        return
     out = sys.argv[1] if len(sys.argv) > 1 else "/tmp/bonkhead-contact-sheet.png"
     halves = []
     for night in (False, True):

@@ -33,18 +33,22 @@ GROUND_FILL_DAY = (210, 180, 140)
 class Canvas:
     """Float RGBA canvas drawn at ss times the final resolution.
 
-    Coordinates passed to the drawing calls are in final pixels (floats), so
-    shapes can be placed the same way whatever the supersampling factor.
+    Coordinates passed to the drawing calls are in design units (floats), so
+    shapes can be placed the same way whatever the supersampling factor.  A
+    design unit is one final pixel unless unit says otherwise: the icons draw
+    the 256-unit face at any size with unit = size / 256.
     """
 
-    def __init__(self, w, h, ss=4):
-        self.w, self.h, self.ss = w, h, ss
+    def __init__(self, w, h, ss=4, unit=1):
+        self.w, self.h, self.ss, self.unit = w, h, ss, unit
         self.rgb = np.zeros((h * ss, w * ss, 3), np.float64)
         self.alpha = np.zeros((h * ss, w * ss), np.float64)
         ys, xs = np.mgrid[0:h * ss, 0:w * ss]
-        # Centre of each subsample, in final-pixel units.
+        # Centre of each subsample, in design units.
         self.X = (xs + 0.5) / ss
         self.Y = (ys + 0.5) / ss
+        if unit != 1:
+            self.X, self.Y = self.X / unit, self.Y / unit
 
     # Masks -----------------------------------------------------------------
     def ellipse(self, cx, cy, rx, ry, angle=0.0):
@@ -62,9 +66,9 @@ class Canvas:
 
     def pil(self, draw_fn):
         """Rasterise PIL drawing calls into a mask.  draw_fn(draw, s) gets the
-        scale s to turn final-pixel coordinates into canvas coordinates."""
+        scale s to turn design units into canvas coordinates."""
         img = Image.new("L", (self.w * self.ss, self.h * self.ss), 0)
-        draw_fn(ImageDraw.Draw(img), self.ss)
+        draw_fn(ImageDraw.Draw(img), self.ss if self.unit == 1 else self.ss * self.unit)
         return np.asarray(img, np.float64) / 255.0
 
     def thick_curve(self, pts, width):
@@ -128,9 +132,12 @@ def save(img, path):
 # ---------------------------------------------------------------------------
 # The player's face
 # ---------------------------------------------------------------------------
-def make_face():
-    S = 256
-    c = Canvas(S, S, ss=4)
+FACE_UNITS = 256      # the face is designed on a 256 x 256 square
+
+
+def draw_face(c):
+    """Paint the face onto c, in design units of a 256 x 256 square."""
+    S = FACE_UNITS
     cx = cy = 128.0
     R = 124.0           # outer edge, leaving a small clear margin
     ring = 8.0          # outline thickness
@@ -199,8 +206,85 @@ def make_face():
     c.paint(inside * c.ellipse(126, 198, 12, 6), (255, 150, 160), 0.7)
     c.paint(inside * c.rect(133, 185, 136, 215) * c.ellipse(134, 204, 32, 22), (200, 60, 80), 0.7)
 
+
+
+def make_face():
+    c = Canvas(FACE_UNITS, FACE_UNITS, ss=4)
+    draw_face(c)
     # The game treats any alpha above 0 as solid, so drop the faintest rim.
     return c.image(min_alpha=32)
+
+
+# ---------------------------------------------------------------------------
+# Application icons: the same face, for the desktop's menus and windows
+# ---------------------------------------------------------------------------
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+BOLD_ICON_MAX = 32      # at this size and below the bold drawing is used
+
+
+def draw_face_bold(c, px):
+    """The face redrawn for tiny icons, in the same 256-unit square: a thick
+    outline, bigger eyes and pupils, a bigger grin, and nothing a few pixels
+    cannot show (no cheeks, glints, gloss or tongue).  px is the size of one
+    icon pixel in design units.  The shapes sit on the 16-pixel grid (16
+    units a cell), so the smallest icon gets whole-pixel eyes and teeth;
+    the outlines are whole icon pixels at every size."""
+    cx = cy = 128.0
+    R = 126.0
+    c.paint(c.circle(cx, cy, R), OUTLINE)
+    inner = c.circle(cx, cy, R - px)
+    d = np.hypot(c.X - (cx - 38), c.Y - (cy - 44)) / (R * 1.55)
+    c.paint(inner, ramp([(0.0, FACE_LIGHT), (0.35, FACE_MID), (0.75, FACE_MID), (1.0, FACE_DARK)], d))
+
+    if px <= 8:                   # room for brows from 32 pixels up
+        c.paint(c.thick_curve([(60, 56), (80, 42), (104, 44)], px), OUTLINE)
+        c.paint(c.thick_curve([(152, 44), (176, 42), (196, 56)], px), OUTLINE)
+
+    # Eyes three cells wide and four high, pupils in their upper right.
+    for ex in (88, 168):
+        if px < 16:
+            c.paint(c.ellipse(ex, 96, 24 + px, 32 + px), OUTLINE)
+            c.paint(c.ellipse(ex, 96, 24, 32), (255, 255, 255))
+            c.paint(c.circle(ex + 8, 88, 16), (30, 24, 40))
+        else:
+            # Whole pixels at 16: a round pupil there would be a grey blur.
+            c.paint(c.ellipse(ex, 96, 24, 32), (255, 255, 255))
+            c.paint(c.rect(ex - 8, 64, ex + 24, 96), (30, 24, 40))
+
+    # The grin: a half disc under a straight upper lip, one row of teeth.
+    def mouth_mask(grow):
+        def fn(d, s):
+            pts = [((64 - grow) * s, (144 - grow) * s), ((192 + grow) * s, (144 - grow) * s)]
+            for i in range(1, 40):
+                a = math.pi * i / 40
+                pts.append(((128 + (64 + grow) * math.cos(a)) * s, (144 + (64 + grow) * math.sin(a)) * s))
+            d.polygon(pts, fill=255)
+        return c.pil(fn)
+
+    c.paint(mouth_mask(px), OUTLINE)
+    inside = mouth_mask(0)
+    c.paint(inside, (120, 22, 40))
+    c.paint(inside * c.rect(0, 0, 256, 160), (255, 255, 250))      # teeth
+
+
+def make_icon(size):
+    """One square RGBA icon of size x size pixels on a clear background.
+    Every size is drawn afresh rather than scaled down from a big one, so
+    edges stay sharp; the supersampling grows as the icon shrinks, to keep
+    about 1024 subsamples across."""
+    ss = max(2, -(-1024 // size))
+    c = Canvas(size, size, ss=ss, unit=size / FACE_UNITS)
+    if size <= BOLD_ICON_MAX:
+        draw_face_bold(c, FACE_UNITS / size)
+    else:
+        draw_face(c)
+    return c.image()
+
+
+def make_icons(root):
+    d = os.path.join(root, "data", "icons")
+    for size in ICON_SIZES:
+        save(make_icon(size), os.path.join(d, "bonkhead-%d.png" % size))
 
 
 # ---------------------------------------------------------------------------
@@ -518,3 +602,4 @@ def make_all(root, font_path):
     save(make_bushes(BUSH_DAY, 40), os.path.join(gfx, "bushes-day.png"))
     save(make_bushes(BUSH_NIGHT, 40), os.path.join(gfx, "bushes-night.png"))
     save(make_abutton(font_path), os.path.join(gfx, "abutton.png"))
+    make_icons(root)
