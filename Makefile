@@ -1,14 +1,17 @@
 # make run   - install what is missing, build, and play
 # make test  - install what is missing, build (also with sanitizers), run every test headless
 # make build - build only
+# make install - build and install (PREFIX, default /usr/local; DESTDIR honoured)
+# make package - the Debian package, built in build-deb/
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONKHEAD_WERROR=$(WERROR)
 
 FUZZ_SECONDS ?= 30
+PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps build-asan fuzz clean
+.PHONY: run test build deps test-deps build-asan fuzz clean install package
 
 run: deps build
 	./build/bonkhead
@@ -20,6 +23,13 @@ build:
 build-asan:
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBONKHEAD_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
+
+install: deps build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+package:
+	@bash tools/ensure_deps.sh package
+	JOBS=$(JOBS) WERROR=$(WERROR) bash tools/build_deb.sh build-deb
 
 deps:
 	@bash tools/ensure_deps.sh
@@ -45,4 +55,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-deb

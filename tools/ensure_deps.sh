@@ -7,11 +7,17 @@ set -euo pipefail
 # Mesa's EGL, GLX and DRI drivers give SDL's renderer its OpenGL, also headless.
 build_pkgs=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libegl-mesa0 libglx-mesa0 libgl1-mesa-dri)
-test_pkgs=(libgtest-dev xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind)
+# dpkg-dev builds the Debian package (dpkg-buildflags, dpkg-shlibdeps); the
+# rest check what the install and the package ship.
+package_pkgs=(dpkg-dev)
+test_pkgs=(libgtest-dev xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind
+  "${package_pkgs[@]}" desktop-file-utils appstream man-db lintian)
 
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-}" = "test" ]; then
   pkgs+=("${test_pkgs[@]}")
+elif [ "${1:-}" = "package" ]; then
+  pkgs+=("${package_pkgs[@]}")
 fi
 
 missing=()
