@@ -11,6 +11,11 @@
 #include "paths.h"
 #include "util.h"
 
+// The id of the game's desktop entry; the build sets it with the entry's name.
+#ifndef BONKHEAD_APP_ID
+#define BONKHEAD_APP_ID "io.github.bonkhead.Bonkhead"
+#endif
+
 SDL_Color init_color(Uint8 r, Uint8 g, Uint8 b) { return SDL_Color{r, g, b, 255}; }
 
 // The first ten entries are the stars' colour pool, drawn by index.
@@ -73,9 +78,8 @@ int window_refresh_rate() {
 // StartupWMClass) by the X11 class and the Wayland app id. SDL reads both
 // from the environment when it starts; a value the player set is kept.
 void name_window_class() {
-  const char* const app_id = "io.github.bonkhead.Bonkhead";
-  setenv("SDL_VIDEO_X11_WMCLASS", app_id, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", app_id, 0);
+  setenv("SDL_VIDEO_X11_WMCLASS", BONKHEAD_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", BONKHEAD_APP_ID, 0);
 }
 
 // The same picture as the menu's icon. Without it the game still plays.
