@@ -90,11 +90,12 @@ class=$(xprop -id "$WID" WM_CLASS)
 [ "$class" = "WM_CLASS(STRING) = \"$APP_ID\", \"$APP_ID\"" ] || fail "window class: $class"
 # The icon comes a moment after the window is mapped.
 for _ in $(seq 100); do
-  icon=$(xprop -id "$WID" _NET_WM_ICON | head -n2)
+  # Whole output: head would close the pipe on xprop (SIGPIPE under pipefail).
+  icon=$(xprop -id "$WID" _NET_WM_ICON 2>&1 || true)
   [[ "$icon" == *"Icon (128 x 128)"* ]] && break
   sleep 0.1
 done
-[[ "$icon" == *"Icon (128 x 128)"* ]] || fail "window icon: $icon"
+[[ "$icon" == *"Icon (128 x 128)"* ]] || fail "window icon: $(head -c 300 <<<"$icon")"
 echo "window: $class; icon 128 x 128"
 
 # A whole run: start, fall to the ground, the game-over panel, quit.
