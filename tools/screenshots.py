@@ -55,7 +55,16 @@ class Game:
             fail("Xvfb did not start")
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display
-        game_dir = os.path.join(work, "game")
+        self.proc = None
+        self.window = None
+        try:
+            self.start_game(binary)
+        except BaseException:
+            self.close()
+            raise
+
+    def start_game(self, binary):
+        game_dir = os.path.join(self.work, "game")
         shutil.copytree(os.path.join(SRC, "data"), os.path.join(game_dir, "data"),
                         ignore=shutil.ignore_patterns("bh.dat*"))
         with open(os.path.join(game_dir, "data", "bh.dat"), "wb") as f:
@@ -89,12 +98,14 @@ class Game:
         return screen.crop((self.x, self.y, self.x + WIDTH, self.y + HEIGHT))
 
     def close(self):
-        if self.proc.poll() is None:
-            self.key("Escape")
+        if self.proc is not None and self.proc.poll() is None:
+            if self.window is not None:
+                self.key("Escape")
             try:
                 self.proc.wait(10)
             except subprocess.TimeoutExpired:
                 self.proc.terminate()
+                self.proc.wait()
         self.xvfb.terminate()
         self.xvfb.wait()
 
