@@ -24,8 +24,11 @@ build-asan:
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBONKHEAD_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 
-install: deps build
-	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+# Configured with the prefix too, so the man page names the real data folder.
+install: deps
+	cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build build -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build
 
 package:
 	@bash tools/ensure_deps.sh package

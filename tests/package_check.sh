@@ -22,6 +22,8 @@ cp "${debs[0]}" "$deb"
 
 # What the package must say and hold.
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is '$(dpkg-deb -f "$deb" Section)'"
+version=$(dpkg-deb -f "$deb" Version)
+[[ "$(head -n1 "$SRC/dist/changelog")" == "bonkhead ($version) "* ]] || fail "version $version is not the changelog's latest"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libc6; do
   [[ "$depends" == *"$lib "* ]] || fail "no dependency on $lib: $depends"
@@ -39,7 +41,7 @@ done
 mkdir "$WORK/home"
 chmod 755 "$WORK"
 chmod 644 "$deb"
-lint=(lintian --fail-on error,warning --info --no-tag-display-limit "$deb")
+lint=(lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb")
 if [ "$(id -u)" -eq 0 ]; then
   chown nobody "$WORK/home"
   lint=(runuser -u nobody -- env HOME="$WORK/home" "${lint[@]}")
