@@ -458,11 +458,59 @@ struct Pcm {
   }
   int full_scale() const {
     int n = 0;
-    for (std::size_t i = 0; i < l.size(); ++i)
-      n += (std::fabs(l[i]) >= 32767.0f / 32768.0f) + (std::fabs(r[i]) >= 32767.0f / 32768.0f);
+    for (std::size_t i = 0; i < l.size(); ++i) n += (std::fabs(l[i]) >= kFullScale) + (std::fabs(r[i]) >= kFullScale);
     return n;
   }
+  // RMS of the loudest 50 ms, both channels together: how loud a sound is
+  // at its loudest moment, which is what the ear compares.
+  double loudest_50ms() const {
+    const std::size_t w = std::min<std::size_t>(2205, l.size());
+    double sum = 0, best = 0;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      sum += double(l[i]) * double(l[i]) + double(r[i]) * double(r[i]);
+      if (i >= w) sum -= double(l[i - w]) * double(l[i - w]) + double(r[i - w]) * double(r[i - w]);
+      if (i + 1 >= w) best = std::max(best, sum);
+    }
+    return std::sqrt(best / double(2 * w));
+  }
+  static constexpr float kFullScale = 32767.0f / 32768.0f;
 };
+
+double mean(const std::vector<float>& ch) {
+  double s = 0;
+  for (float v : ch) s += double(v);
+  return ch.empty() ? 0.0 : s / double(ch.size());
+}
+
+// Share of a channel's energy below 20 Hz, DC included: the energy that a
+// fourth-order Butterworth low-pass at 20 Hz lets through, over the whole.
+double share_below_20hz(const std::vector<float>& ch) {
+  struct Biquad {
+    double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    Biquad(double f0, double q) {
+      const double w = 2.0 * M_PI * f0 / 44100.0, c = std::cos(w), alpha = std::sin(w) / (2.0 * q);
+      const double a0 = 1.0 + alpha;
+      b0 = (1.0 - c) / 2.0 / a0;
+      b1 = (1.0 - c) / a0;
+      b2 = b0;
+      a1 = -2.0 * c / a0;
+      a2 = (1.0 - alpha) / a0;
+    }
+    double operator()(double x) {
+      const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      return y;
+    }
+  };
+  Biquad first(20.0, 0.5412), second(20.0, 1.3066);
+  double low = 0, all = 0;
+  for (float v : ch) {
+    const double y = second(first(v));
+    low += y * y;
+    all += double(v) * double(v);
+  }
+  return all > 0 ? low / all : 0.0;
+}
 
 // Whole file as a string, empty when it cannot be read.
 std::string read_file(const std::string& path) {
@@ -504,7 +552,7 @@ void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.path; }
 
 class AssetsSoundEffects : public AssetsEnv, public ::testing::WithParamInterface<EffectCase> {};
 
-TEST_P(AssetsSoundEffects, ShortOggAt44kHzPeakingNearMinus3dBWithoutClicks) {
+TEST_P(AssetsSoundEffects, ShortAudibleOggAt44kHzWithoutClicksOrOffset) {
   const std::string path = GetParam().path;
   const OggInfo info = read_ogg_info(path);
   EXPECT_EQ(info.rate, 44100) << path;
@@ -515,8 +563,9 @@ TEST_P(AssetsSoundEffects, ShortOggAt44kHzPeakingNearMinus3dBWithoutClicks) {
   const Pcm pcm = to_pcm(chunk.get());
   EXPECT_GT(pcm.seconds(), 0.05) << path;
   EXPECT_LT(pcm.seconds(), GetParam().max_seconds) << path;
-  EXPECT_NEAR(dbfs(pcm.peak()), -3.0, 1.0) << path;
+  EXPECT_GT(dbfs(pcm.peak()), -8.0) << path;
   EXPECT_EQ(pcm.full_scale(), 0) << path << " is clipped";
+  EXPECT_LT(std::max(std::fabs(mean(pcm.l)), std::fabs(mean(pcm.r))), 0.002) << path << " has a DC offset";
   EXPECT_GT(dbfs(pcm.rms()), -24.0) << path << " is too quiet to hear over the music";
   // A click is a jump from silence: the first and the last sample sit at zero
   // and the last millisecond has died away.
@@ -560,11 +609,65 @@ TEST_F(AssetsMusic, LoopsWithoutAJumpAndIsNotClipped) {
   ASSERT_GT(pcm.l.size(), 44100u * 30);
   const float seam = std::max(std::fabs(pcm.l.back() - pcm.l.front()), std::fabs(pcm.r.back() - pcm.r.front()));
   EXPECT_LT(seam, 0.02f) << "loop seam jump of " << seam;
-  EXPECT_NEAR(dbfs(pcm.peak()), -3.0, 1.0);
   EXPECT_EQ(pcm.full_scale(), 0);
   // Under the effects, but not a whisper.
   EXPECT_GT(dbfs(pcm.rms()), -26.0);
   EXPECT_LT(dbfs(pcm.rms()), -14.0);
+}
+
+TEST_F(AssetsMusic, HasNoDcOffsetAndAlmostNothingBelow20Hz) {
+  // An offset or a slow drift is nothing a speaker plays, but it thumps on
+  // headphones, eats headroom, and M steps the output from it to silence:
+  // a click.
+  Chunk chunk = load_chunk("data/music/silly-fun.ogg");
+  ASSERT_NE(chunk, nullptr) << Mix_GetError();
+  const Pcm pcm = to_pcm(chunk.get());
+  for (const std::vector<float>* ch : {&pcm.l, &pcm.r}) {
+    const char* side = ch == &pcm.l ? "left" : "right";
+    EXPECT_LT(std::fabs(mean(*ch)), 0.001) << side << " channel DC offset";
+    EXPECT_LT(share_below_20hz(*ch), 0.005) << side << " channel energy below 20 Hz";
+  }
+}
+
+// The mixer adds each playing effect to the music and clips the sum at full
+// scale.  The music loops, so every one of its samples meets every sample of
+// an effect at some moment: only the two peaks together staying below full
+// scale keeps every effect, whenever it plays, free of clipping.
+class AssetsMix : public AssetsEnv {};
+
+TEST_F(AssetsMix, EveryEffectOverAnyMomentOfTheMusicStaysUnderFullScale) {
+  Chunk music = load_chunk("data/music/silly-fun.ogg");
+  ASSERT_NE(music, nullptr) << Mix_GetError();
+  const Pcm m = to_pcm(music.get());
+  const auto [m_lo_l, m_hi_l] = std::minmax_element(m.l.begin(), m.l.end());
+  const auto [m_lo_r, m_hi_r] = std::minmax_element(m.r.begin(), m.r.end());
+  for (const char* path : {"data/sfx/sound_flap.ogg", "data/sfx/sound_score.ogg", "data/sfx/sound_punch.ogg"}) {
+    Chunk effect = load_chunk(path);
+    ASSERT_NE(effect, nullptr) << path << ": " << Mix_GetError();
+    const Pcm e = to_pcm(effect.get());
+    const auto [e_lo_l, e_hi_l] = std::minmax_element(e.l.begin(), e.l.end());
+    const auto [e_lo_r, e_hi_r] = std::minmax_element(e.r.begin(), e.r.end());
+    EXPECT_LT(*m_hi_l + *e_hi_l, Pcm::kFullScale) << path << " clips over the music (left, up)";
+    EXPECT_LT(*m_hi_r + *e_hi_r, Pcm::kFullScale) << path << " clips over the music (right, up)";
+    EXPECT_GT(*m_lo_l + *e_lo_l, -1.0f) << path << " clips over the music (left, down)";
+    EXPECT_GT(*m_lo_r + *e_lo_r, -1.0f) << path << " clips over the music (right, down)";
+  }
+}
+
+TEST_F(AssetsMix, EffectsStandAboveTheMusicPunchLoudestFlapSoftest) {
+  Chunk music = load_chunk("data/music/silly-fun.ogg");
+  Chunk flap = load_chunk("data/sfx/sound_flap.ogg");
+  Chunk score = load_chunk("data/sfx/sound_score.ogg");
+  Chunk punch = load_chunk("data/sfx/sound_punch.ogg");
+  ASSERT_TRUE(music && flap && score && punch) << Mix_GetError();
+  const double music_rms = dbfs(to_pcm(music.get()).rms());
+  const double f = dbfs(to_pcm(flap.get()).loudest_50ms());
+  const double s = dbfs(to_pcm(score.get()).loudest_50ms());
+  const double p = dbfs(to_pcm(punch.get()).loudest_50ms());
+  EXPECT_GT(p, s + 2.0) << "the punch is the loudest effect";
+  EXPECT_LT(f, s) << "the flap, heard on every press, is the softest";
+  // Each effect's loudest moment stands clear of the music's average level.
+  for (double effect : {f, s, p}) EXPECT_GT(effect, music_rms + 6.0);
 }
 
 // ---------------------------------------------------------------------------

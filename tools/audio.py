@@ -1,8 +1,8 @@
 """Sound effects and music for Bonkhead, synthesised with numpy.
 
-Everything is rendered as floating point at 44.1 kHz, scaled so its peak sits
-at -3 dBFS, written to a 16-bit WAV file and encoded with oggenc (fixed
-stream serial number, so a re-run gives the same bytes).
+Everything is rendered as floating point at 44.1 kHz, scaled to its peak level
+(below), written to a 16-bit WAV file and encoded with oggenc (fixed stream
+serial number, so a re-run gives the same bytes).
 
 The music is built on a loop buffer of an exact number of samples: every note,
 drum and the reverb tail is added with wrap-around, so the end of the file runs
@@ -18,7 +18,21 @@ import wave
 import numpy as np
 
 SR = 44100
-PEAK_DBFS = -3.0
+
+# Peak levels.  The mixer adds every playing effect to the music and clips the
+# sum at full scale, and the music loops, so sooner or later an effect's peak
+# meets the music's: the two peaks together must stay below full scale.  All
+# three effects peak at the same level, as loud as that allows next to music
+# that keeps its loudness relative to them: an effect's peak stands about
+# 16.7 dB over the music's RMS, so the loudest 50 ms of the punch are 13 dB
+# over it, of the score 9 and of the flap 8.  The music's peaks are its drum
+# hits; a gentle limiter takes 3 dB off the loudest of them first (see
+# render_music), which buys that much more level for everything.  The two
+# peaks add up to 0.947, and the encoder's level correction (within 0.1 dB)
+# keeps the sum below 0.96.
+SFX_PEAK_DBFS = -5.0
+MUSIC_PEAK_DBFS = -8.3
+LEVEL_TOLERANCE_DB = 0.1
 
 
 # ---------------------------------------------------------------------------
@@ -55,7 +69,7 @@ def fade_edges(x, fade_in=0.002, fade_out=0.010):
     return x
 
 
-def normalize(x, dbfs=PEAK_DBFS):
+def normalize(x, dbfs=SFX_PEAK_DBFS):
     return x * (10 ** (dbfs / 20.0) / np.max(np.abs(x)))
 
 
@@ -82,18 +96,19 @@ def decoded_peak(path):
     return np.max(np.abs(pcm.astype(np.float64))) / 32768.0
 
 
-def write_ogg(x, path, quality, dbfs=PEAK_DBFS):
+def write_ogg(x, path, quality, dbfs):
     """x: float array, mono (n,) or stereo (n, 2), already near the target
     peak.  Vorbis moves peaks by up to a decibel or so (more on noisy sounds),
     so the level is corrected from the decoded file until the peak that the
-    player hears lies within a quarter decibel of the target."""
+    player hears lies within LEVEL_TOLERANCE_DB of the target."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    for _ in range(4):
+    for _ in range(6):
         encode(x, path, quality)
         err = dbfs - 20 * np.log10(decoded_peak(path))
-        if abs(err) <= 0.25:
-            break
+        if abs(err) <= LEVEL_TOLERANCE_DB:
+            return
         x = x * 10 ** (err / 20.0)
+    raise RuntimeError("%s: the decoded peak stays %.2f dB off %.1f dBFS" % (path, err, dbfs))
 
 
 def fft_filter(x, lo=None, hi=None):
@@ -184,9 +199,9 @@ def sfx_punch():
 
 def make_sfx(root):
     d = os.path.join(root, "data", "sfx")
-    write_ogg(sfx_flap(), os.path.join(d, "sound_flap.ogg"), 6)
-    write_ogg(sfx_score(), os.path.join(d, "sound_score.ogg"), 6)
-    write_ogg(sfx_punch(), os.path.join(d, "sound_punch.ogg"), 6)
+    write_ogg(sfx_flap(), os.path.join(d, "sound_flap.ogg"), 6, SFX_PEAK_DBFS)
+    write_ogg(sfx_score(), os.path.join(d, "sound_score.ogg"), 6, SFX_PEAK_DBFS)
+    write_ogg(sfx_punch(), os.path.join(d, "sound_punch.ogg"), 6, SFX_PEAK_DBFS)
 
 
 # ---------------------------------------------------------------------------
@@ -376,7 +391,9 @@ def inst_pluck(m, length=0.5):
     while k * f < 8000 and k <= 14:
         x += (1.0 / k) * np.sin(2 * np.pi * k * f * t + 0.3 * k) * np.exp(-t * (4.0 + 3.0 * k))
         k += 1
-    x -= x[0]     # no jump at the attack
+    # The partials start at odd phases, so the sum starts well off zero; the
+    # 3 ms attack ramp takes it there without a jump (shifting the whole note
+    # down by its first sample instead would leave a step under every strum).
     x *= np.minimum(t / 0.003, 1)
     return fade_edges(x, 0, 0.04)
 
@@ -498,9 +515,66 @@ def render_music():
                 mix.add(b0 + pos * STEP, clap, pan=0.0, gain=0.12 + 0.05 * (pos - 12), reverb=0.2)
 
     out = mix.render()
-    return normalize(out)
+    # Both steps work round the loop, so the end still runs into the start.
+    out = limit_loop(out, 3.0)
+    out = highpass_loop(out)
+    return normalize(out, MUSIC_PEAK_DBFS)
+
+
+# ---------------------------------------------------------------------------
+# Mastering the loop.  Every step treats the buffer as a circle, the way the
+# game plays it, so nothing happens at the loop point that does not happen
+# everywhere else.
+# ---------------------------------------------------------------------------
+def highpass_loop(x, lo=20.0, order=8):
+    """Remove the DC and what lies below lo Hz: a steep zero-phase gain curve
+    applied to the spectrum of the whole loop (a circular filter).  The music
+    lives above 36 Hz (its lowest bass note), where the curve passes over
+    99 %; below, the slow drift of overlapping decays only thumps on
+    headphones and clicks when the music is muted."""
+    f = np.fft.rfftfreq(len(x), 1.0 / SR)
+    g = 1.0 / (1.0 + (lo / np.maximum(f, 1e-9)) ** order)
+    g[0] = 0.0
+    return np.fft.irfft(np.fft.rfft(x, axis=0) * g[:, None], len(x), axis=0)
+
+
+def running_min_loop(x, w):
+    """Minimum of x[i .. i + w - 1] for every i, wrapping round the end
+    (van Herk / Gil-Werman: prefix and suffix minima of blocks of w)."""
+    n = len(x)
+    pad = np.concatenate([x, x[:w - 1]])
+    blocks = -(-len(pad) // w)
+    p = np.concatenate([pad, np.full(blocks * w - len(pad), np.inf)]).reshape(blocks, w)
+    pre = np.minimum.accumulate(p, axis=1).ravel()
+    suf = np.minimum.accumulate(p[:, ::-1], axis=1)[:, ::-1].ravel()
+    return np.minimum(suf[:n], pre[w - 1:w - 1 + n])
+
+
+def running_mean_loop(x, w):
+    """Mean of x[i .. i + w - 1] for every i, wrapping round the end."""
+    n = len(x)
+    c = np.concatenate([[0.0], np.cumsum(np.concatenate([x, x[:w - 1]]))])
+    return (c[w:w + n] - c[:n]) / w
+
+
+def limit_loop(x, depth_db, ms=10.0):
+    """Look-ahead peak limiter: the loudest peaks come down by up to depth_db
+    while everything quieter than that passes untouched.  The gain needed
+    at each frame (both channels alike, so the stereo image stays put) is
+    spread to ms either side by a running minimum and then smoothed by a
+    running mean ms wide.  Every frame that the mean takes in lies within ms
+    of the peak, so the gain is low enough on the peak itself, and it glides
+    down and back up over ms each way: no faster change than that, which
+    keeps the kick and bass free of distortion."""
+    level = np.max(np.abs(x), axis=1)
+    ceiling = level.max() * 10 ** (-depth_db / 20.0)
+    need = np.minimum(1.0, ceiling / np.maximum(level, 1e-12))
+    r = int(ms * SR / 1000)
+    g = np.roll(running_min_loop(need, 2 * r + 1), r)       # min over [i - r, i + r]
+    g = np.roll(running_mean_loop(g, r + 1), r // 2)        # mean over [i - r/2, i + r/2]
+    return x * g[:, None]
 
 
 def make_music(root):
     x = render_music()
-    write_ogg(x, os.path.join(root, "data", "music", "silly-fun.ogg"), 4)
+    write_ogg(x, os.path.join(root, "data", "music", "silly-fun.ogg"), 4, MUSIC_PEAK_DBFS)

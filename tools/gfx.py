@@ -207,7 +207,6 @@ def draw_face(c):
     c.paint(inside * c.rect(133, 185, 136, 215) * c.ellipse(134, 204, 32, 22), (200, 60, 80), 0.7)
 
 
-
 def make_face():
     c = Canvas(FACE_UNITS, FACE_UNITS, ss=4)
     draw_face(c)

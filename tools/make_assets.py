@@ -4,7 +4,7 @@
 Run from anywhere with Debian's Python, which has PIL and numpy:
 
     /usr/bin/python3 tools/make_assets.py            # everything
-    /usr/bin/python3 tools/make_assets.py gfx        # only the pictures
+    /usr/bin/python3 tools/make_assets.py gfx        # only the pictures and icons
     /usr/bin/python3 tools/make_assets.py sfx music  # only the audio
 
 Needs the Debian packages python3-pil, python3-numpy, vorbis-tools (oggenc)
@@ -60,7 +60,7 @@ def main(argv):
     if "gfx" in parts:
         import gfx
         gfx.make_all(ROOT, FONT_DST)
-        print("gfx: data/gfx/*.png")
+        print("gfx: data/gfx/*.png, data/icons/*.png")
     if "sfx" in parts or "music" in parts:
         import audio
         if "sfx" in parts:
