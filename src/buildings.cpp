@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "paths.h"
 #include "util.h"
 
 Buildings::Buildings() : buildings(), textures{nullptr, nullptr}, clips(), scale(2) {}
@@ -13,9 +14,9 @@ Buildings::~Buildings() {
 }
 
 bool Buildings::init() {
-  if (!load_texture(textures[TIME_DAY], "data/gfx/buildings-day.png", false,
+  if (!load_texture(textures[TIME_DAY], data_file("gfx/buildings-day.png").c_str(), false,
                     "ERROR:  Could not init buildings (day) texture") ||
-      !load_texture(textures[TIME_NIGHT], "data/gfx/buildings-night.png", false,
+      !load_texture(textures[TIME_NIGHT], data_file("gfx/buildings-night.png").c_str(), false,
                     "ERROR:  Could not init buildings (night) texture")) {
     return false;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "paths.h"
 #include "util.h"
 
 Bushes::Bushes() : bushes(), textures{nullptr, nullptr}, scale(1), clips() {}
@@ -10,9 +11,9 @@ Bushes::Bushes() : bushes(), textures{nullptr, nullptr}, scale(1), clips() {}
 Bushes::~Bushes() { free_textures(); }
 
 bool Bushes::init() {
-  if (!load_texture(textures[TIME_DAY], "data/gfx/bushes-day.png", false,
+  if (!load_texture(textures[TIME_DAY], data_file("gfx/bushes-day.png").c_str(), false,
                     "ERROR:  Could not load daytime bushes texture") ||
-      !load_texture(textures[TIME_NIGHT], "data/gfx/bushes-night.png", false,
+      !load_texture(textures[TIME_NIGHT], data_file("gfx/bushes-night.png").c_str(), false,
                     "ERROR:  Could not load nighttime bushes texture")) {
     return false;
   }

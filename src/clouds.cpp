@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "paths.h"
 #include "util.h"
 
 namespace {
@@ -43,7 +44,8 @@ Clouds::~Clouds() {
 }
 
 bool Clouds::init() {
-  if (!load_texture(texture, "data/gfx/clouds.png", false, "ERROR:  Could not create clouds texture")) return false;
+  if (!load_texture(texture, data_file("gfx/clouds.png").c_str(), false, "ERROR:  Could not create clouds texture"))
+    return false;
   texture->set_position(0, 0);
   const int size = texture->get_width();
   for (int i = 0; i < 3; ++i) clips[i] = SDL_Rect{0, i * size, size, size};

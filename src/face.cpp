@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "menu.h"
+#include "paths.h"
 #include "reset.h"
 #include "util.h"
 
@@ -32,7 +33,8 @@ Face::~Face() { free_textures(); }
 // The picture is scanned row by row so the face can be tested against the
 // pipes by its opaque pixels rather than by its box.
 bool Face::init() {
-  if (!load_texture(texture, "data/gfx/face1.png", true, "ERROR:  Could not load face texture")) return false;
+  if (!load_texture(texture, data_file("gfx/face1.png").c_str(), true, "ERROR:  Could not load face texture"))
+    return false;
   texture_width = texture->get_width();
   texture_height = texture->get_height();
   return true;

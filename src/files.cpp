@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "paths.h"
 #include "util.h"
 
-Files::Files() : prefs_path("data/prefs.cfg"), data_path("data/bh.dat"), file(nullptr) {}
+Files::Files() : prefs_path(user_file("prefs.cfg")), data_path(user_file("bh.dat")), file(nullptr) {}
 
 Files::~Files() {
   if (file != nullptr) fclose(file);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "paths.h"
 #include "util.h"
 
 Ground::Ground()
@@ -15,7 +16,8 @@ Ground::~Ground() { free_texture(); }
 // from x = 0: a width that is no multiple of the tile then has no hole at
 // its right end in any scroll phase.
 bool Ground::init() {
-  if (!load_texture(texture, "data/gfx/ground1.png", false, "ERROR:  Could not load ground texture")) return false;
+  if (!load_texture(texture, data_file("gfx/ground1.png").c_str(), false, "ERROR:  Could not load ground texture"))
+    return false;
   if (currentTimeOfDay == TIME_NIGHT) {
     const SDL_Color& tint = colors[COLOR_SKY_NIGHT];
     texture->set_color_mod(tint.r, tint.g, tint.b);

@@ -8,7 +8,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "paths.h"
 #include "util.h"
+
+// The id of the game's desktop entry; the build sets it with the entry's name.
+#ifndef BONKHEAD_APP_ID
+#define BONKHEAD_APP_ID "io.github.bonkhead.Bonkhead"
+#endif
 
 SDL_Color init_color(Uint8 r, Uint8 g, Uint8 b) { return SDL_Color{r, g, b, 255}; }
 
@@ -68,6 +74,26 @@ int window_refresh_rate() {
   return mode.refresh_rate;
 }
 
+// The desktop ties the window to the game's menu entry (its
+// StartupWMClass) by the X11 class and the Wayland app id. SDL reads both
+// from the environment when it starts; a value the player set is kept.
+void name_window_class() {
+  setenv("SDL_VIDEO_X11_WMCLASS", BONKHEAD_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", BONKHEAD_APP_ID, 0);
+}
+
+// The same picture as the menu's icon. Without it the game still plays.
+void set_window_icon() {
+  const std::string path = data_file("icons/bonkhead-128.png");
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (icon == nullptr) {
+    printf("WARNING:  Could not load the window icon '%s':  %s\n", path.c_str(), SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(gWindow, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 bool init_window_stuff() {
@@ -89,7 +115,9 @@ bool init_window_stuff() {
 }
 
 bool init() {
+  name_window_class();
   if (!init_sdl() || !init_window_stuff()) return false;
+  set_window_icon();
   init_colors();
   srand(static_cast<unsigned>(time(nullptr)));
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);

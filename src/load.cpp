@@ -13,14 +13,13 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "paths.h"
 #include "pipes.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
 
 namespace {
-
-const char* const FONT_PATH = "data/fonts/Minercraftory.ttf";
 
 // Each failing step prints its own line and the caller adds one, so a
 // failure reads as a chain from the innermost cause outwards.
@@ -38,7 +37,7 @@ bool load_chunk_into(Mix_Chunk*& chunk, const char* path, const char* message) {
 }
 
 bool load_font_into(TTF_Font*& font, int points) {
-  font = TTF_OpenFont(FONT_PATH, points);
+  font = TTF_OpenFont(data_file("fonts/Minercraftory.ttf").c_str(), points);
   if (font == nullptr) printf("ERROR:  Could not load font:  %s\n", SDL_GetError());
   return font != nullptr;
 }
@@ -65,18 +64,19 @@ bool load_media() {
 }
 
 bool load_gfx() {
-  return load_texture(gAButton, "data/gfx/abutton.png", false, "ERROR:  Could not load 'A Button' texture");
+  return load_texture(gAButton, data_file("gfx/abutton.png").c_str(), false,
+                      "ERROR:  Could not load 'A Button' texture");
 }
 
 bool load_sounds() {
-  return load_chunk_into(gFaceKilled, "data/sfx/sound_punch.ogg",
+  return load_chunk_into(gFaceKilled, data_file("sfx/sound_punch.ogg").c_str(),
                          "ERROR:  Could not load the face killed sound effect") &&
-         load_chunk_into(gFlap, "data/sfx/sound_flap.ogg", "ERROR:  Could not load the flap sound") &&
-         load_chunk_into(gScore, "data/sfx/sound_score.ogg", "ERROR:  Could not load the score sound");
+         load_chunk_into(gFlap, data_file("sfx/sound_flap.ogg").c_str(), "ERROR:  Could not load the flap sound") &&
+         load_chunk_into(gScore, data_file("sfx/sound_score.ogg").c_str(), "ERROR:  Could not load the score sound");
 }
 
 bool load_music() {
-  gMusic = Mix_LoadMUS("data/music/silly-fun.ogg");
+  gMusic = Mix_LoadMUS(data_file("music/silly-fun.ogg").c_str());
   if (gMusic == nullptr) printf("ERROR:  Unable to load music file:  %s\n", SDL_GetError());
   return gMusic != nullptr;
 }

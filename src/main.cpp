@@ -8,6 +8,7 @@
 #include "events.h"
 #include "init.h"
 #include "load.h"
+#include "paths.h"
 #include "render.h"
 #include "timer.h"
 #include "update.h"
@@ -17,6 +18,10 @@ int main(int argc, char* argv[]) {
   int r = check_args(argc, argv);
   if (r == -1) return 0;
   if (r > 0) return r;
+  if (!find_folders()) {
+    puts("ERROR:  Could not find the game's folders");
+    return 1;
+  }
   if (!init()) {
     puts("ERROR:  Could not init");
     return 1;

@@ -8,6 +8,7 @@
 
 #include "face.h"
 #include "hud.h"
+#include "paths.h"
 #include "util.h"
 
 namespace {
@@ -22,8 +23,10 @@ Pipes::Pipes() : top_texture(nullptr), body_texture(nullptr), spawn_counter(0), 
 Pipes::~Pipes() { free_textures(); }
 
 bool Pipes::init() {
-  return load_texture(top_texture, "data/gfx/pipe-top.png", false, "ERROR:  Could not load pipe top texture") &&
-         load_texture(body_texture, "data/gfx/pipe-body.png", false, "ERROR:  Could not load pipe body texture");
+  return load_texture(top_texture, data_file("gfx/pipe-top.png").c_str(), false,
+                      "ERROR:  Could not load pipe top texture") &&
+         load_texture(body_texture, data_file("gfx/pipe-body.png").c_str(), false,
+                      "ERROR:  Could not load pipe body texture");
 }
 
 // The gap is a little wider in full screen, where the face is drawn larger.

@@ -1,0 +1,39 @@
+// Where the game reads its files and keeps the best score.
+//
+// The build's own binary started in the source tree reads and writes data/
+// in the working directory, as it always has. An installed game reads its
+// data from the folder it was installed with, found from its own
+// executable, and keeps the best score in the player's data folder
+// ($XDG_DATA_HOME/bonkhead); it writes nowhere else.
+#pragma once
+
+#include <string>
+
+// Environment variable that names the data folder and overrides the search.
+constexpr const char* DATA_DIR_ENV = "BONKHEAD_DATA_DIR";
+
+// Decides the data folder and the folder of the best score, once, before
+// init. The data folder is, in this order: the folder BONKHEAD_DATA_DIR
+// names when it is set (and then nothing else); the data installed beside
+// the executable; data/ in the working directory, the source tree, whose
+// score stays in data/. Otherwise the score folder is the player's, made as
+// needed. Prints one line per place looked at and returns false when none
+// holds the data, or when the player has no home folder.
+bool find_folders();
+
+// The path of a file in the data folder: "gfx/face1.png" gives
+// "data/gfx/face1.png" in the source tree.
+std::string data_file(const char* name);
+
+// The path of a file in the folder of the best score: "bh.dat" gives
+// "data/bh.dat" in the source tree.
+std::string user_file(const char* name);
+
+// `relative` appended to the folder `dir`, "." and "dir/.." parts folded
+// away; the result ends in "/". `dir` is an absolute path without symlinks.
+std::string join_folder(const std::string& dir, const std::string& relative);
+
+// The player's folder for the game's data, ending in "/": under
+// `xdg_data_home` when that is an absolute path, else under
+// `home`/.local/share; empty when neither is absolute. Either may be null.
+std::string user_data_folder(const char* xdg_data_home, const char* home);
