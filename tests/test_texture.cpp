@@ -42,7 +42,7 @@ void expect_colliders(const std::vector<Collider>& got, const std::vector<Collid
 }
 
 std::string save_png(SDL_Surface* s, const char* name) {
-  std::string path = std::string("/tmp/bonkhead-texture-") + name + ".png";
+  std::string path = std::string("bonkhead-texture-") + name + ".png";  // in the scratch working directory
   EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
   return path;
 }
