@@ -133,6 +133,34 @@ TEST(TextureScan, StaysInsideOddPictures) {
   SDL_FreeSurface(pal);
 }
 
+// A surface that must be locked to be read is unlocked again on every way
+// out of the scan: after a whole scan of a run-length encoded picture, and
+// when the locked surface turns out to have no pixels at all.
+TEST(TextureScan, LeavesTheSurfaceUnlocked) {
+  SDL_Surface* rle = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(rle, nullptr);
+  SDL_FillRect(rle, nullptr, SDL_MapRGBA(rle->format, 1, 2, 3, 255));
+  SDL_SetSurfaceRLE(rle, 1);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_EQ(SDL_BlitSurface(rle, nullptr, target, nullptr), 0);  // encodes it
+  ASSERT_TRUE(SDL_MUSTLOCK(rle));
+  Texture t1;
+  t1.generate_colliders(rle, rle->w);
+  expect_colliders(t1.get_pixel_colliders(), {{0, 0, 2, 1, false}, {0, 1, 2, 1, false}, {0, 2, 2, 1, false}});
+  EXPECT_EQ(rle->locked, 0);
+  SDL_FreeSurface(target);
+  SDL_FreeSurface(rle);
+
+  SDL_Surface* empty = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 4, 4, 32, 16, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(empty, nullptr);
+  empty->flags |= SDL_RLEACCEL;  // must be locked, and locking brings no pixels
+  Texture t2;
+  t2.generate_colliders(empty, empty->w);
+  EXPECT_TRUE(t2.get_pixel_colliders().empty());
+  EXPECT_EQ(empty->locked, 0);
+  SDL_FreeSurface(empty);
+}
+
 TEST_F(TextureTest, LoadingWithScanAppendsAndFirstFormatStays) {
   SDL_Surface* s = scan_cases_surface();
   std::string rgba = save_png(s, "scan");
