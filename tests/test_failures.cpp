@@ -64,10 +64,13 @@ struct GameRun {
 };
 
 // All at once: each game runs the five seconds that run_game gives it.
+// Runs without a directory are left out.
 void run_all(std::vector<GameRun>& runs) {
   std::vector<std::thread> games;
-  for (GameRun& r : runs)
+  for (GameRun& r : runs) {
+    if (r.dir.empty()) continue;
     games.emplace_back([&r] { r.status = run_game(r.dir, r.args, r.out, r.err, r.launcher, r.binary); });
+  }
   for (std::thread& t : games) t.join();
 }
 
@@ -335,19 +338,15 @@ TEST(RealGameScoreFile, NeverLostNeverOverwrittenUnread) {
     r.binary = r.dir + "/bonkhead";
     runs.push_back(r);
   }
-  std::vector<GameRun> started;
-  for (const GameRun& r : runs) {
-    if (!r.dir.empty()) started.push_back(r);
-  }
-  run_all(started);
-  for (size_t i = 0, s = 0; i < cases.size(); ++i) {
+  run_all(runs);
+  for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
+    const GameRun& r = runs[i];
     SCOPED_TRACE(c.name);
-    if (runs[i].dir.empty()) {
+    if (r.dir.empty()) {
       std::printf("skipped \"%s\": only root can give a file to another user\n", c.name);
       continue;
     }
-    const GameRun& r = started[s++];
     const std::string data = r.dir + "/data";
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, c.out);
