@@ -48,6 +48,7 @@ void Face::set_scale(int s) {
 // Keeps every s-th native row, starting with row 0, each shrunk to one row
 // of the drawn face.
 void Face::scale_colliders(int s) {
+  if (s <= 0) s = scale;  // like set_scale: a divisor of 0 or less keeps the face's own
   std::vector<Collider> native;
   if (texture != nullptr) native = texture->get_pixel_colliders();
   colliders.clear();

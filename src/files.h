@@ -15,10 +15,14 @@ class Files {
   bool write_score();
   const char* get_data_path() const { return data_path.c_str(); }
   const char* get_prefs_path() const { return prefs_path.c_str(); }
+  // The last read found a file that exists but could not be read; it is
+  // neither created afresh nor saved over.
+  bool is_unreadable() const { return unreadable; }
   bool open_file(const char* path, const char* mode);
 
  private:
   std::string prefs_path;
   std::string data_path;
   FILE* file;
+  bool unreadable = false;
 };

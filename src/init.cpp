@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "paths.h"
@@ -39,8 +40,27 @@ void init_colors() {
 
 bool needs_frame_limit(bool limit_requested, int refresh_rate) { return limit_requested || refresh_rate > 60; }
 
+namespace {
+
+// With no display to open, SDL falls back on a driver that draws into
+// memory: the game would run unseen. Only a driver asked for by name (as
+// the tests and headless runs do) may be one of those.
+bool video_shows_nothing() {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (chosen != nullptr && chosen[0] != '\0') return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0)) return false;
+  SDL_SetError(
+      "No display to open a window on (check DISPLAY or WAYLAND_DISPLAY); SDL could only fall back to its '%s' "
+      "video driver, which shows nothing",
+      driver);
+  return true;
+}
+
+}  // namespace
+
 bool init_sdl() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0 || video_shows_nothing()) {
     printf("ERROR:  Could not init SDL:  %s\n", SDL_GetError());
     return false;
   }

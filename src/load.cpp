@@ -28,7 +28,12 @@ bool step(bool ok, const char* message) {
   return ok;
 }
 
-Mix_Chunk* load_chunk(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+// Opened apart from the decoding, so that a file that cannot be opened
+// leaves SDL's own reason as the error.
+Mix_Chunk* load_chunk(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  return file == nullptr ? nullptr : Mix_LoadWAV_RW(file, 1);
+}
 
 bool load_chunk_into(Mix_Chunk*& chunk, const char* path, const char* message) {
   chunk = load_chunk(path);
@@ -106,11 +111,15 @@ bool load_text() {
                    "ERROR:  Could not load credits text 3");
 }
 
-// Never fails: without a readable file the game starts from 0 and makes
-// the file; without a writable one it still plays and tries again at exit.
+// Never fails: without a score file (or with one too short to hold a
+// score) the game starts from 0 and makes the file; without a writable one
+// it still plays and tries again at exit. A file that is there but cannot
+// be read is left alone.
 bool load_files() {
   gFiles = new Files();
-  if (!gFiles->read_score() && gFiles->write_score()) printf("Created file '%s'\n", gFiles->get_data_path());
+  if (!gFiles->read_score() && !gFiles->is_unreadable() && gFiles->write_score()) {
+    printf("Created file '%s'\n", gFiles->get_data_path());
+  }
   return true;
 }
 

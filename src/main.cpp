@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
   }
   if (Mix_PlayMusic(gMusic, -1) == -1) {
     printf("ERROR:  Unable to play music:  %s\n", SDL_GetError());
-    return 0;
+    return 1;
   }
   Timer timer;
   SDL_Event event;

@@ -213,7 +213,10 @@ Uint32 read_pixel(const Uint8* p, int bytes) {
 void Texture::generate_colliders(SDL_Surface* surface, int count) {
   if (count <= 0 || surface == nullptr) return;
   const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-  if (surface->pixels == nullptr) return;
+  if (surface->pixels == nullptr) {
+    if (locked) SDL_UnlockSurface(surface);
+    return;
+  }
   const int rows = std::min(count, surface->h);
   const int cols = std::min(count, surface->w);
   const int bytes = surface->format->BytesPerPixel;

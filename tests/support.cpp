@@ -35,6 +35,23 @@ struct HeadlessDrivers {
   }
 } headless_drivers;
 
+// The whole test process works in a scratch copy of data/, never in the
+// checkout it was started from: the game reads and writes its score file
+// relative to the working directory, and a player's best score in the
+// checkout must not be touched by a test's. Removed again at exit.
+struct ScratchWorkingDirectory {
+  std::string dir;
+  ScratchWorkingDirectory() : dir(make_game_dir()) {
+    if (dir.empty() || chdir(dir.c_str()) != 0) {
+      std::fprintf(stderr, "could not work in a scratch copy of data/\n");
+      std::abort();
+    }
+  }
+  ~ScratchWorkingDirectory() {
+    if (chdir("/") == 0) remove_tree(dir);
+  }
+} scratch_working_directory;
+
 // The live-texture count. The definitions below take the place of SDL's for
 // every call made from this binary (the game's code included) and hand on
 // to SDL's own; calls inside SDL itself go straight to SDL.
@@ -235,21 +252,27 @@ void write_file(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err) {
-  std::string out_path = dir + "/.stdout";
-  std::string err_path = dir + "/.stderr";
+int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err,
+             const std::string& launcher, const std::string& binary) {
+  // The output goes to files of this run's own, never to fixed names that
+  // another run (a parallel test, another checkout's suite) could share.
+  char tmpl[] = "/tmp/bonkhead-test-XXXXXX";
+  const char* made = mkdtemp(tmpl);
+  if (made == nullptr) return -1;
+  const std::string out_dir = made;
+  const std::string out_path = out_dir + "/stdout";
+  const std::string err_path = out_dir + "/stderr";
   // SIGTERM becomes a quit event inside the game, so a game that did start
-  // shuts down normally after the time limit and reports its own status.
-  std::string cmd = "cd " + shell_quote(dir) +
-                    " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM 5 " +
-                    shell_quote(BONKHEAD_BIN);
+  // shuts down normally after the time limit and reports its own status; a
+  // game that ignores it is killed 20 seconds later.
+  std::string cmd = "cd " + shell_quote(dir) + " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + launcher +
+                    " timeout --preserve-status -s TERM -k 20 5 " + shell_quote(binary);
   for (const std::string& a : args) cmd += " " + shell_quote(a);
   cmd += " </dev/null >" + shell_quote(out_path) + " 2>" + shell_quote(err_path);
   int status = std::system(cmd.c_str());
   out = read_file(out_path);
   err = read_file(err_path);
-  std::remove(out_path.c_str());
-  std::remove(err_path.c_str());
+  remove_tree(out_dir);
   if (status == -1 || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }

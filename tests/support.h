@@ -40,8 +40,11 @@ void push_quit();
 void run_frame();
 
 // Runs the built game binary in `dir` with `args`; returns the exit status
-// and puts standard output into `out` (standard error into `err`).
-int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err);
+// and puts standard output into `out` (standard error into `err`). The
+// `launcher` goes in front of the command, after the headless drivers are
+// set (for instance "env -u SDL_VIDEODRIVER", or a change of user).
+int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err,
+             const std::string& launcher = "", const std::string& binary = BONKHEAD_BIN);
 
 // Textures created through SDL_CreateTexture or SDL_CreateTextureFromSurface
 // and not yet passed to SDL_DestroyTexture, counted since the test binary

@@ -493,12 +493,12 @@ TEST(AbuseScoreFile, RealGameWithHostileScoreFiles) {
       {"longer than four bytes", "printf '\\052\\0\\0\\0\\011\\011\\011' > bh.dat", "", forty_two},
       // Only the first four bytes are read; the rest never reaches memory.
       {"50 MB, sparse", "printf '\\052\\0\\0\\0' > bh.dat && truncate -s 50M bh.dat", "", forty_two},
-      // Neither readable nor replaceable: both warnings at start, the save
-      // fails again at exit, and the directory stays as it was.
-      {"a directory", "mkdir bh.dat && echo keep > bh.dat/keep", kReadWarning + kWriteWarning + kWriteWarning, ""},
-      // The save at exit cannot make its temporary file: the old score
-      // file is left exactly as it was.
-      {"save fails at exit", "printf '\\052\\0\\0\\0' > bh.dat && mkdir bh.dat.tmp", kWriteWarning, forty_two},
+      // There but not readable: the read warning at start, no new file,
+      // the save refused at exit, and the directory stays as it was.
+      {"a directory", "mkdir bh.dat && echo keep > bh.dat/keep", kReadWarning + kWriteWarning, ""},
+      // A name that a crashed save might have left does not stand in the
+      // way of the next one (which cuts the file to four bytes).
+      {"left-over temporary name", "printf '\\052\\0\\0\\0\\011' > bh.dat && mkdir bh.dat.tmp", "", forty_two},
   };
   std::vector<std::string> dirs;
   std::vector<std::map<std::string, std::string>> before;

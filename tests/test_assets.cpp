@@ -717,7 +717,7 @@ TEST_F(AssetsFont, ShipsWithItsLicenceText) {
 class AssetsCredits : public AssetsEnv {};
 
 TEST_F(AssetsCredits, EveryShippedAssetIsListedInCredits) {
-  const std::string credits = read_file("CREDITS.txt");
+  const std::string credits = read_file(std::string(BONKHEAD_SOURCE_DIR) + "/CREDITS.txt");
   ASSERT_FALSE(credits.empty()) << "CREDITS.txt is missing";
   int files = 0;
   for (const char* dir : {"data/gfx", "data/icons", "data/sfx", "data/music", "data/fonts"})

@@ -206,6 +206,28 @@ TEST_F(ObjFace, TransparentRowsHitNothing) {
   EXPECT_TRUE(check_collision_colliders_box(c, opaque_rows));
 }
 
+// A divisor of 0 or less would divide by zero or never finish the walk
+// over the rows: like set_scale, it keeps the face's own scale.
+TEST_F(ObjFace, CollidersKeepTheFaceScaleForAScaleOfZeroOrLess) {
+  Face f;
+  ASSERT_TRUE(f.init());
+  f.set_scale(4);
+  f.scale_colliders(4);
+  const std::vector<Collider> want = f.get_colliders();
+  ASSERT_FALSE(want.empty());
+  for (int s : {0, -1, -4}) {
+    SCOPED_TRACE(s);
+    f.scale_colliders(s);
+    const std::vector<Collider> got = f.get_colliders();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].x, want[i].x) << i;
+      EXPECT_EQ(got[i].y, want[i].y) << i;
+      EXPECT_EQ(got[i].w, want[i].w) << i;
+    }
+  }
+}
+
 TEST_F(ObjFace, MissingPictureFailsWithItsLine) {
   ASSERT_EQ(std::remove("data/gfx/face1.png"), 0);
   Face f;

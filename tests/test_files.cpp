@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ std::string bytes(std::initializer_list<int> b) {
 bool exists(const char* path) {
   struct stat st;
   return stat(path, &st) == 0;
+}
+
+// What a save may have left in data/ besides the score file itself.
+std::vector<std::string> temporary_files() {
+  std::vector<std::string> found;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator("data")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("bh.dat.", 0) == 0) found.push_back(name);
+  }
+  return found;
 }
 
 // Every case runs in its own copy of the game directory, never in the
@@ -115,7 +126,7 @@ TEST_F(ObjFiles, WritesExactlyFourLittleEndianBytes) {
     EXPECT_TRUE(f.read_score());
     EXPECT_EQ(gHighScore, c.score);
   }
-  EXPECT_FALSE(exists("data/bh.dat.tmp"));
+  EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
 // What start-up does with the file: read it, or make a fresh one holding 0.
@@ -142,21 +153,23 @@ TEST_F(ObjFiles, LongerFileIsRewrittenAsFourBytes) {
   EXPECT_EQ(read_file("data/bh.dat"), bytes({0x2A, 0, 0, 0}));
 }
 
-// A directory where the file should be: it can be neither read nor
-// replaced. Both warnings, no "Created" line, best score 0, and the
+// A directory where the file should be: it exists but cannot be read, so
+// it is never replaced. The read warning, no attempt to create the file,
+// best score 0; every save is refused with the write warning, and the
 // directory and what it holds stay as they were.
 TEST_F(ObjFiles, NeitherReadableNorWritable) {
   ASSERT_EQ(mkdir("data/bh.dat", 0755), 0);
   write_file("data/bh.dat/keep", "x");
   std::string out = output_of([] { EXPECT_TRUE(load_files()); });
-  EXPECT_EQ(out, std::string(kReadWarning) + kWriteWarning);
+  EXPECT_EQ(out, kReadWarning);
+  EXPECT_TRUE(gFiles->is_unreadable());
   EXPECT_EQ(gHighScore, 0);
   gHighScore = 12;
   bool ok = true;
   EXPECT_EQ(output_of([&] { ok = gFiles->write_score(); }), kWriteWarning);
   EXPECT_FALSE(ok);
   EXPECT_EQ(read_file("data/bh.dat/keep"), "x");
-  EXPECT_FALSE(exists("data/bh.dat.tmp")) << "the temporary file is removed";
+  EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
 TEST_F(ObjFiles, NoDataDirectory) {
@@ -173,8 +186,7 @@ TEST_F(ObjFiles, NoDataDirectory) {
 }
 
 // The new score replaces the old file in one step: a reader holding the
-// old file (here a second link to it) still sees the whole old score, and
-// a failure before the replacement leaves the old file as it was.
+// old file (here a second link to it) still sees the whole old score.
 TEST_F(ObjFiles, SaveReplacesTheOldFileWhole) {
   write_file("data/bh.dat", bytes({0x2A, 0, 0, 0}));
   ASSERT_EQ(link("data/bh.dat", "old-score"), 0);
@@ -184,20 +196,54 @@ TEST_F(ObjFiles, SaveReplacesTheOldFileWhole) {
   EXPECT_EQ(read_file("data/bh.dat"), bytes({0x2B, 0, 0, 0}));
   EXPECT_EQ(read_file("old-score"), bytes({0x2A, 0, 0, 0})) << "the old file was rewritten in place";
 
-  // The temporary file cannot be made: nothing changes.
+  // Names that a crashed save might have left are not in the way.
   ASSERT_EQ(mkdir("data/bh.dat.tmp", 0755), 0);
+  write_file("data/bh.dat.XXXXXX", "left over");
   gHighScore = 44;
-  bool ok = true;
-  EXPECT_EQ(output_of([&] { ok = f.write_score(); }), kWriteWarning);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(read_file("data/bh.dat"), bytes({0x2B, 0, 0, 0}));
-  ASSERT_EQ(rmdir("data/bh.dat.tmp"), 0);
-
-  // A temporary file left by a crash is simply overwritten.
-  write_file("data/bh.dat.tmp", "left over");
   EXPECT_TRUE(f.write_score());
   EXPECT_EQ(read_file("data/bh.dat"), bytes({0x2C, 0, 0, 0}));
-  EXPECT_FALSE(exists("data/bh.dat.tmp"));
+  EXPECT_EQ(read_file("data/bh.dat.XXXXXX"), "left over");
+}
+
+// A save goes through any chain of symbolic links, relative ones counted
+// from their own folder, and replaces the file at its end; the links stay.
+TEST_F(ObjFiles, SavesThroughLinksBesideTheirTarget) {
+  ASSERT_EQ(mkdir("scores", 0755), 0);
+  write_file("scores/best", bytes({0x2A, 0, 0, 0}));
+  char cwd[PATH_MAX];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(symlink("best", "scores/link"), 0);                                       // relative, in another folder
+  ASSERT_EQ(symlink((std::string(cwd) + "/scores/link").c_str(), "data/bh.dat"), 0);  // absolute
+  Files f;
+  ASSERT_TRUE(f.read_score());
+  EXPECT_EQ(gHighScore, 42);
+  gHighScore = 43;
+  EXPECT_TRUE(f.write_score());
+  EXPECT_EQ(read_file("scores/best"), bytes({0x2B, 0, 0, 0}));
+  struct stat st;
+  ASSERT_EQ(lstat("data/bh.dat", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat("scores/link", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("scores"), std::filesystem::directory_iterator()), 2)
+      << "a temporary file was left beside the target";
+}
+
+// A first file gets what the umask allows, like any new file, not the
+// private mode of a temporary file.
+TEST_F(ObjFiles, FirstFileFollowsTheUmask) {
+  for (mode_t mask : {022, 027, 077}) {
+    SCOPED_TRACE(mask);
+    std::remove("data/bh.dat");
+    const mode_t old_mask = umask(mask);
+    Files f;
+    const bool ok = f.write_score();
+    umask(old_mask);
+    EXPECT_TRUE(ok);
+    struct stat st;
+    ASSERT_EQ(stat("data/bh.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+  }
 }
 
 TEST_F(ObjFiles, OpenFileKeepsTheHandle) {

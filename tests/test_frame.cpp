@@ -64,12 +64,17 @@ TEST(CommandLine, TextsAndExitStatusByteForByte) {
       {{"-H", "-help", "-hv", "help", "--Version", "-v"},
        warning("-H") + warning("-help") + warning("-hv") + warning("help") + warning("--Version") + kVersion},
   };
+  // A directory of its own: the help and version runs touch nothing in it.
+  const std::string dir = make_game_dir();
+  ASSERT_FALSE(dir.empty());
   for (const Case& c : cases) {
     std::string out, err;
-    EXPECT_EQ(run_game("/tmp", c.args, out, err), 0) << c.args[0];
+    EXPECT_EQ(run_game(dir, c.args, out, err), 0) << c.args[0];
     EXPECT_EQ(out, c.out) << c.args[0];
     EXPECT_EQ(err, "") << c.args[0];
   }
+  EXPECT_EQ(read_file(dir + "/data/bh.dat"), "");
+  remove_tree(dir);
 }
 
 TEST(CommandLine, UnknownArgumentIsWarnedAndTheGameRuns) {

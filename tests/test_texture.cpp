@@ -42,7 +42,7 @@ void expect_colliders(const std::vector<Collider>& got, const std::vector<Collid
 }
 
 std::string save_png(SDL_Surface* s, const char* name) {
-  std::string path = std::string("/tmp/bonkhead-texture-") + name + ".png";
+  std::string path = std::string("bonkhead-texture-") + name + ".png";  // in the scratch working directory
   EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
   return path;
 }
@@ -131,6 +131,34 @@ TEST(TextureScan, StaysInsideOddPictures) {
   t4.generate_colliders(pal, pal->w);
   expect_colliders(t4.get_pixel_colliders(), {{-1, 0, 0, 1, false}, {1, 1, 0, 1, false}});
   SDL_FreeSurface(pal);
+}
+
+// A surface that must be locked to be read is unlocked again on every way
+// out of the scan: after a whole scan of a run-length encoded picture, and
+// when the locked surface turns out to have no pixels at all.
+TEST(TextureScan, LeavesTheSurfaceUnlocked) {
+  SDL_Surface* rle = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(rle, nullptr);
+  SDL_FillRect(rle, nullptr, SDL_MapRGBA(rle->format, 1, 2, 3, 255));
+  SDL_SetSurfaceRLE(rle, 1);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_EQ(SDL_BlitSurface(rle, nullptr, target, nullptr), 0);  // encodes it
+  ASSERT_TRUE(SDL_MUSTLOCK(rle));
+  Texture t1;
+  t1.generate_colliders(rle, rle->w);
+  expect_colliders(t1.get_pixel_colliders(), {{0, 0, 2, 1, false}, {0, 1, 2, 1, false}, {0, 2, 2, 1, false}});
+  EXPECT_EQ(rle->locked, 0);
+  SDL_FreeSurface(target);
+  SDL_FreeSurface(rle);
+
+  SDL_Surface* empty = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 4, 4, 32, 16, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(empty, nullptr);
+  empty->flags |= SDL_RLEACCEL;  // must be locked, and locking brings no pixels
+  Texture t2;
+  t2.generate_colliders(empty, empty->w);
+  EXPECT_TRUE(t2.get_pixel_colliders().empty());
+  EXPECT_EQ(empty->locked, 0);
+  SDL_FreeSurface(empty);
 }
 
 TEST_F(TextureTest, LoadingWithScanAppendsAndFirstFormatStays) {
