@@ -197,7 +197,7 @@ std::vector<std::string> strays(const std::string& folder, const std::vector<std
   return found;
 }
 
-const std::vector<std::string> kDataNames = {"bh.dat", "fonts", "gfx", "music", "sfx"};
+const std::vector<std::string> kDataNames = {"bh.dat", "fonts", "gfx", "icons", "music", "sfx"};
 
 // How the game is started for a case.
 enum class Player { kUser, kUserInGroup100, kTestUser, kFsyncEinval, kFsyncEnotsup, kFsyncEio };
