@@ -22,10 +22,16 @@ bool Bushes::init() {
   return true;
 }
 
-// The bound is inclusive so the row reaches past the right edge.
+// A bush is removed only when an update finds it wholly left of the window,
+// at up to one step (2 pixels) past -w, so on the frame before it still
+// stands in the row though it hides nothing. The row therefore spans the
+// window's width plus one bush and one step: it covers the window at every
+// scroll phase, whatever the width. The first bushes stand at 0, w, 2w, ...
 void Bushes::layout() {
-  const int step = 128 * scale;
-  for (int i = 0; i <= gWidth / step; ++i) add_bush(i * step, bHeight - 64 * scale);
+  const int w = 128 * scale;
+  const int span = gWidth + w + DEFAULT_MOVE_SPEED / 2;
+  const int count = (span + w - 1) / w;
+  for (int i = 0; i < count; ++i) add_bush(i * w, bHeight - 64 * scale);
 }
 
 void Bushes::add_bush(int x, int y) {
@@ -35,14 +41,17 @@ void Bushes::add_bush(int x, int y) {
 }
 
 // Half the course speed, and every departure is replaced at once, so the
-// row never thins out. The new bush is reached later in the same walk and
-// moves with the others.
+// row never thins out. The replacement joins the end of the last bush: that
+// one stands later in the walk than the departing bush and has not moved
+// yet, and the new bush, appended behind it, moves later in the same walk
+// too, so the two still touch after the update and no seam ever opens.
 void Bushes::update() {
   for (size_t i = 0; i < bushes.size();) {
     BushStruct& bush = bushes[i];
     if (bush.x < -bush.w) {
+      const int joined_x = bushes.back().x + bushes.back().w;
       bushes.erase(bushes.begin() + static_cast<std::ptrdiff_t>(i));
-      add_bush(gWidth, bHeight - 64 * scale);
+      add_bush(joined_x, bHeight - 64 * scale);
       continue;
     }
     if (gMoveSpeed > 0) bush.x -= gMoveSpeed / 2;

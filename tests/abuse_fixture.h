@@ -71,7 +71,10 @@ inline std::string unbounded_counts(size_t max_clouds) {
   }
   if (gBushes != nullptr && !gBushes->get_bushes().empty()) {
     const size_t w = static_cast<size_t>(gBushes->get_bushes().front().w);
-    if (gBushes->get_bushes().size() != width / w + 1) why << "bushes " << gBushes->get_bushes().size() << "; ";
+    // Enough to span the window, a bush's width and one step of 2 pixels.
+    if (gBushes->get_bushes().size() != (width + w + 2 + w - 1) / w) {
+      why << "bushes " << gBushes->get_bushes().size() << "; ";
+    }
   }
   if ((gStars != nullptr) != (currentTimeOfDay == TIME_NIGHT)) why << "stars by day or none at night; ";
   return why.str();

@@ -321,8 +321,11 @@ TEST_F(SceneryBuildings, FirstRowReachesPastTheRightEdge) {
   }
 }
 
+// The row reaches a bush's width and one step (2 pixels) past the right
+// edge, so that it still fills the window while its first bush, not yet
+// removed, stands wholly left of it.
 TEST_F(SceneryBushes, FirstRowReachesPastTheRightEdge) {
-  const std::pair<int, size_t> rows[] = {{1280, 11}, {1279, 10}, {128, 2}, {127, 1}};
+  const std::pair<int, size_t> rows[] = {{1280, 12}, {1279, 12}, {1278, 11}, {128, 3}, {127, 3}};
   for (const auto& [width, count] : rows) {
     SCOPED_TRACE(testing::Message() << "width " << width);
     set_window(width, 720);
@@ -363,9 +366,9 @@ TEST_F(SceneryBushes, DriftAtHalfTheSpeedAndStandWithoutDraws) {
     ASSERT_TRUE(bushes.init());
     const int frames = speed <= 1 ? 2000 : 40;
     for (int i = 0; i < frames; ++i) bushes.update();
-    EXPECT_TRUE(drew_exactly(SEED, 11));
+    EXPECT_TRUE(drew_exactly(SEED, 12));
     EXPECT_EQ(bushes.get_bushes().front().x, -frames * step);
-    EXPECT_EQ(bushes.get_bushes().back().x, 1280 - frames * step);
+    EXPECT_EQ(bushes.get_bushes().back().x, 1408 - frames * step);
     bushes.render();
   }
 }
@@ -450,8 +453,9 @@ TEST_F(SceneryBuildings, SkylineKeepsAboutTwoThirdsOfItsWidth) {
 }
 
 // At 1280 the first bush is found at -130 by the 66th update and replaced
-// at once at the right edge, moved in the same walk; stopped just before,
-// it is still replaced and the replacement stays at 1280.
+// at once by a bush joined to the last one of the row (then at 1278, not yet
+// moved in this walk); both move later in the same walk and still touch.
+// Stopped just before, it is still replaced and neither moves.
 TEST_F(SceneryBushes, FirstBushIsReplacedOnThe66thUpdate) {
   for (bool stopped : {false, true}) {
     SCOPED_TRACE(testing::Message() << "stopped " << stopped);
@@ -460,42 +464,72 @@ TEST_F(SceneryBushes, FirstBushIsReplacedOnThe66thUpdate) {
     srand(SEED);
     ASSERT_TRUE(bushes.init());
     for (int i = 0; i < 65; ++i) bushes.update();
-    ASSERT_EQ(bushes.get_bushes().size(), 11u);
+    ASSERT_EQ(bushes.get_bushes().size(), 12u);
     EXPECT_EQ(bushes.get_bushes().front().x, -130);
+    EXPECT_EQ(bushes.get_bushes().back().x, 1278);
     if (stopped) gMoveSpeed = 0;
     bushes.update();
 
     const std::vector<BushStruct>& row = bushes.get_bushes();
     const int moved = stopped ? 0 : 2;
-    ASSERT_EQ(row.size(), 11u);
+    ASSERT_EQ(row.size(), 12u);
     EXPECT_EQ(row.front().x, 128 - 130 - moved);
-    EXPECT_EQ(row.back().x, 1280 - moved);
-    EXPECT_EQ(row.back().clip.y, first_draws(SEED, 12)[11] % 3 * 64);
-    EXPECT_TRUE(drew_exactly(SEED, 12));
+    EXPECT_EQ(row[10].x, 1278 - moved);
+    EXPECT_EQ(row.back().x, 1278 + 128 - moved);
+    EXPECT_EQ(row.back().y, bHeight - 64);
+    EXPECT_EQ(row.back().clip.y, first_draws(SEED, 13)[12] % 3 * 64);
+    EXPECT_TRUE(drew_exactly(SEED, 13));
   }
 }
 
-// The row never thins out. A departure is found at -130 and its
-// replacement lands at 1278, so the row repeats every 11 * 128 + 2 pixels:
-// the bushes join each other except for one seam 2 pixels wide, which the
-// first replacement opens and which then travels with the row.
-TEST_F(SceneryBushes, RowStaysFullWithOneNarrowSeam) {
-  Bushes bushes;
-  ASSERT_TRUE(bushes.init());
-  for (int i = 0; i < 2000; ++i) {
-    bushes.update();
-    ASSERT_EQ(bushes.get_bushes().size(), 11u) << "update " << i + 1;
+// Columns 0 .. width - 1 that no bush covers.
+int uncovered_columns(const std::vector<BushStruct>& row, int width) {
+  std::vector<bool> covered(static_cast<size_t>(width), false);
+  for (const BushStruct& b : row) {
+    for (int x = std::max(0, b.x); x < std::min(width, b.x + b.w); ++x) covered[static_cast<size_t>(x)] = true;
   }
-  const std::vector<BushStruct>& row = bushes.get_bushes();
-  int seams = 0;
+  return static_cast<int>(std::count(covered.begin(), covered.end(), false));
+}
+
+// The opening between neighbours in the row that is furthest from 0:
+// positive for a gap, negative for an overlap, 0 when every bush touches
+// the next.
+int widest_seam(const std::vector<BushStruct>& row) {
+  int widest = 0;
   for (size_t i = 1; i < row.size(); ++i) {
-    const int step = row[i].x - row[i - 1].x;
-    EXPECT_TRUE(step == 128 || step == 130) << "bush " << i << " step " << step;
-    seams += step == 130;
+    const int seam = row[i].x - (row[i - 1].x + row[i - 1].w);
+    if (seam != 0 && (widest == 0 || std::abs(seam) > std::abs(widest))) widest = seam;
   }
-  EXPECT_LE(seams, 1);
-  EXPECT_LE(row.front().x, 0);
-  EXPECT_GE(row.back().x + 128, 1280);
+  return widest;
+}
+
+// The row never thins out, every replacement joins the bush before it, and
+// the hedge covers the whole width of the window on every frame, whatever
+// the width: no seam opens and none travels through the row.
+TEST_F(SceneryBushes, RowStaysUnbrokenAcrossTheWindow) {
+  for (int width : {1280, 1279, 1000, 800, 640, 400, 127}) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    set_window(width, 720);
+    Bushes bushes;
+    srand(SEED);
+    ASSERT_TRUE(bushes.init());
+    const size_t count = bushes.get_bushes().size();
+    int widest = 0;
+    int worst_uncovered = 0;
+    int first_bad_frame = -1;
+    for (int frame = 1; frame <= 3000; ++frame) {
+      bushes.update();
+      const std::vector<BushStruct>& row = bushes.get_bushes();
+      ASSERT_EQ(row.size(), count) << "update " << frame;
+      const int seam = widest_seam(row);
+      const int uncovered = uncovered_columns(row, width);
+      if ((seam != 0 || uncovered != 0) && first_bad_frame < 0) first_bad_frame = frame;
+      if (std::abs(seam) > std::abs(widest)) widest = seam;
+      worst_uncovered = std::max(worst_uncovered, uncovered);
+    }
+    EXPECT_EQ(widest, 0) << "first broken on update " << first_bad_frame;
+    EXPECT_EQ(worst_uncovered, 0) << "first broken on update " << first_bad_frame;
+  }
 }
 
 // ----------------------------------------------------------------- stars
