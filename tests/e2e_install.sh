@@ -7,6 +7,7 @@
 # folder changed. A second start checks that a class the player set wins.
 # Usage: e2e_install.sh BUILD_DIR
 set -euo pipefail
+. "$(dirname "$0")/game_window.sh"
 
 BUILD=$(readlink -f "$1")
 APP_ID=io.github.bonkhead.Bonkhead
@@ -62,15 +63,8 @@ start_game() {
   (cd "$START" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" "$BIN") \
     >"$WORK/out.txt" 2>"$WORK/err.txt" &
   GAME_PID=$!
-  WID=""
-  local deadline=$((SECONDS + 60))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    WID=$(xdotool search --name '^Bonkhead$' 2>/dev/null | head -n1 || true)
-    [ -n "$WID" ] && return
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window showed: $(cat "$WORK/out.txt" "$WORK/err.txt")"
-    sleep 0.1
-  done
-  fail "no window titled Bonkhead after 60 s on $DISPLAY: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+  game_window "$GAME_PID" ||
+    fail "no window titled Bonkhead with its icon on $DISPLAY: $(cat "$WORK/out.txt" "$WORK/err.txt")"
 }
 
 # Escape, then the exit status, which must be 0 with nothing on standard error.
@@ -88,13 +82,7 @@ quit_game() {
 start_game
 class=$(xprop -id "$WID" WM_CLASS)
 [ "$class" = "WM_CLASS(STRING) = \"$APP_ID\", \"$APP_ID\"" ] || fail "window class: $class"
-# The icon comes a moment after the window is mapped.
-for _ in $(seq 100); do
-  # Whole output: head would close the pipe on xprop (SIGPIPE under pipefail).
-  icon=$(xprop -id "$WID" _NET_WM_ICON 2>&1 || true)
-  [[ "$icon" == *"Icon (128 x 128)"* ]] && break
-  sleep 0.1
-done
+icon=$(xprop -id "$WID" _NET_WM_ICON)
 [[ "$icon" == *"Icon (128 x 128)"* ]] || fail "window icon: $(head -c 300 <<<"$icon")"
 echo "window: $class; icon 128 x 128"
 

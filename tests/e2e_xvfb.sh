@@ -4,6 +4,7 @@
 # game-over panel, of the restart and of a night scene with its stars.
 # Usage: e2e_xvfb.sh BONKHEAD_BINARY SOURCE_DIR
 set -euo pipefail
+. "$(dirname "$0")/game_window.sh"
 
 BIN=$(readlink -f "$1")
 SRC=$(readlink -f "$2")
@@ -50,16 +51,8 @@ GAME_PID=$!
 
 # A loaded machine (the rest of the suite runs beside this test) can take
 # many seconds to bring the window up.
-WID=""
-deadline=$((SECONDS + 60))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  WID=$(xdotool search --name '^Bonkhead$' 2>/dev/null | head -n1 || true)
-  [ -n "$WID" ] && break
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window showed: $(cat "$WORK/out.txt" "$WORK/err.txt")"
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended before the window showed: $(cat "$WORK/xvfb.txt")"
-  sleep 0.1
-done
-[ -n "$WID" ] || fail "no window titled Bonkhead after 60 s on $DISPLAY: $(cat "$WORK/out.txt" "$WORK/err.txt"; xdotool search --name . 2>&1 | head -n3)"
+game_window "$GAME_PID" ||
+  fail "no window titled Bonkhead with its icon on $DISPLAY: $(cat "$WORK/out.txt" "$WORK/err.txt" "$WORK/xvfb.txt"; xdotool search --name . 2>&1 | head -n3)"
 
 shot() { import -window "$WID" "$SHOTS/$1.png"; }
 # "r,g,b" of one pixel of a screenshot.
