@@ -12,20 +12,7 @@ set -euo pipefail
 BUILD=$(readlink -f "$1")
 APP_ID=io.github.bonkhead.Bonkhead
 WORK=$(mktemp -d /tmp/bonkhead-install-e2e-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 DEST=$WORK/dest
 DESTDIR=$DEST cmake --install "$BUILD" --prefix /usr >"$WORK/install.txt" 2>&1 ||
@@ -47,15 +34,7 @@ listing() { (cd "$1" && find . -printf '%p %y %s %T@ %i %m\n' | sort); }
 listing "$DEST" >"$WORK/dest.before"
 listing "$START" >"$WORK/start.before"
 
-# Xvfb picks a free display itself; -noreset keeps it up between clients.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.txt" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.txt")"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$WORK/xvfb.txt")"
+start_xvfb
 
 # Starts the installed game from $START (x11 only, so a lost display fails
 # instead of running offscreen) and sets WID to its window.

@@ -10,33 +10,9 @@ BIN=$(readlink -f "$1")
 SRC=$(readlink -f "$2")
 WORK=$(mktemp -d /tmp/bonkhead-e2e-XXXXXX)
 SHOTS=${BONKHEAD_SHOTS:-$WORK}
-XVFB_PID=""
-GAME_PID=""
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# Xvfb picks a free display itself (-displayfd): a lock file in /tmp does not
-# show a server that another mount namespace runs on the same abstract
-# socket. -noreset keeps the server from resetting when a probe such as
-# xdpyinfo disconnects, so the game never connects into a reset.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.txt" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.txt")"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$WORK/xvfb.txt")"
+start_xvfb
 
 cp -r "$SRC/data" "$WORK/data"
 rm -f "$WORK/data/bh.dat"

@@ -1,4 +1,5 @@
-# Sourced by the end-to-end scripts: finds the game's window on $DISPLAY.
+# Sourced by the end-to-end scripts: their common frame (Xvfb, clean-up,
+# failure) and a way to find the game's window on $DISPLAY.
 #
 # SDL may replace the window it first maps when the renderer needs another
 # visual, so the first window titled Bonkhead can vanish a moment later; on
@@ -22,4 +23,36 @@ game_window() {
     sleep 0.1
   done
   return 1
+}
+
+# The rest is the end-to-end scripts' common frame: each sets WORK (its
+# scratch folder) and the PIDs it starts, and traps cleanup on exit.
+XVFB_PID=""
+GAME_PID=""
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Xvfb picks a free display itself (-displayfd): a lock file in /tmp does not
+# show a server that another mount namespace runs on the same abstract
+# socket. -noreset keeps the server from resetting when a probe such as
+# xdpyinfo disconnects, so the game never connects into a reset. Exports
+# DISPLAY.
+start_xvfb() {
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.txt" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.txt")"
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$WORK/xvfb.txt")"
 }

@@ -57,10 +57,10 @@ def dc_offset(x):
 
 def sub20_share(x, rate):
     """Share of each channel's energy (DC included) in the bins below 20 Hz."""
-    spec = np.abs(np.fft.rfft(x, axis=0)) ** 2
+    power = np.abs(np.fft.rfft(x, axis=0)) ** 2
     f = np.fft.rfftfreq(len(x), 1.0 / rate)
-    total = spec.sum(axis=0)
-    return spec[f < 20.0].sum(axis=0) / np.maximum(total, 1e-30)
+    total = power.sum(axis=0)
+    return power[f < 20.0].sum(axis=0) / np.maximum(total, 1e-30)
 
 
 def loudest_window(x, rate, seconds=0.050):
