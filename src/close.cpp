@@ -12,6 +12,7 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "pause_sign.h"
 #include "pipes.h"
 #include "stars.h"
 #include "texture.h"
@@ -53,6 +54,7 @@ void close() {
   delete_object(gCreditsText1);
   delete_object(gCreditsText2);
   delete_object(gCreditsText3);
+  free_pause_sign();
   kill_objects();
   if (gFiles != nullptr) gFiles->write_score();
   delete_object(gFiles);

@@ -1,6 +1,8 @@
 #include "events.h"
 
 #include "face.h"
+#include "pacing.h"
+#include "pause.h"
 #include "reset.h"
 #include "resize.h"
 #include "sounds.h"
@@ -9,6 +11,7 @@
 namespace {
 
 void toggle_mouse_capture() {
+  if (toggle_capture_on_resume()) return;
   SDL_bool capture = SDL_GetRelativeMouseMode() == SDL_TRUE ? SDL_FALSE : SDL_TRUE;
   SDL_SetRelativeMouseMode(capture);
   SDL_SetWindowGrab(gWindow, capture);
@@ -63,6 +66,8 @@ void events(SDL_Event& event) {
   while (SDL_PollEvent(&event) != 0) {
     global_action(event);
     window_size(event);
+    if (changes_display(event)) gPacer.set_rate(window_refresh_rate());
+    if (pause_events(event)) continue;
     // Read afresh for every event: the intro's start input and a reset both
     // change who gets the events after it.
     if (currentScreen == SCREEN_MAIN) {

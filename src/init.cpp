@@ -38,8 +38,6 @@ void init_colors() {
   colors[COLOR_BLACK] = init_color(0, 0, 0);
 }
 
-bool needs_frame_limit(bool limit_requested, int refresh_rate) { return limit_requested || refresh_rate > 60; }
-
 namespace {
 
 // With no display to open, SDL falls back on a driver that draws into
@@ -85,15 +83,6 @@ bool init_sdl() {
 
 namespace {
 
-// Every speed is counted per frame, so a display faster than 60 Hz would
-// run the game too fast under vsync: pace such a display by the budget.
-int window_refresh_rate() {
-  SDL_DisplayMode mode;
-  int display = SDL_GetWindowDisplayIndex(gWindow);
-  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
-  return mode.refresh_rate;
-}
-
 // The desktop ties the window to the game's menu entry (its
 // StartupWMClass) by the X11 class and the Wayland app id. SDL reads both
 // from the environment when it starts; a value the player set is kept.
@@ -123,7 +112,6 @@ bool init_window_stuff() {
     printf("ERROR:  Could not create window:  %s\n", SDL_GetError());
     return false;
   }
-  gLimitFPS = needs_frame_limit(gLimitFPS, window_refresh_rate());
   Uint32 flags = SDL_RENDERER_ACCELERATED;
   if (!gLimitFPS) flags |= SDL_RENDERER_PRESENTVSYNC;
   gRenderer = SDL_CreateRenderer(gWindow, -1, flags);

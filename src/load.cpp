@@ -14,6 +14,7 @@
 #include "hud.h"
 #include "menu.h"
 #include "paths.h"
+#include "pause_sign.h"
 #include "pipes.h"
 #include "stars.h"
 #include "texture.h"
@@ -64,7 +65,8 @@ bool load_object(T*& global, const char* message) {
 bool load_media() {
   return step(load_gfx(), "ERROR:  Could not load graphics") && step(load_sounds(), "ERROR:  Could not load sounds") &&
          step(load_music(), "ERROR:  Could not load the music") && step(load_fonts(), "ERROR:  Could not load fonts") &&
-         step(load_text(), "ERROR:  Could not load text textures") && load_files() &&
+         step(load_text(), "ERROR:  Could not load text textures") &&
+         step(load_pause_sign(), "ERROR:  Could not load the pause sign") && load_files() &&
          step(load_objects(), "ERROR:  Could not load global objects");
 }
 

@@ -8,6 +8,7 @@
 #include "events.h"
 #include "init.h"
 #include "load.h"
+#include "pacing.h"
 #include "paths.h"
 #include "render.h"
 #include "timer.h"
@@ -36,16 +37,20 @@ int main(int argc, char* argv[]) {
   }
   Timer timer;
   SDL_Event event;
+  gPacer.start(window_refresh_rate(), gLimitFPS);
   while (!gQuit) {
     timer.start();
+    const double start = pacing_clock();
     events(event);
-    update();
+    for (int step = gPacer.steps(start); step > 0; --step) update();
     render();
     SDL_RenderPresent(gRenderer);
-    // The frame floor holds with vsync too: some drivers accept vsync and
-    // never wait, and every speed in the game is counted per frame.
+    // The frame floor holds where vsync does not wait (some drivers accept
+    // it and never do), and with --limit-fps, where there is no vsync.
     Uint32 elapsed = timer.get_ticks();
-    if (elapsed < static_cast<Uint32>(gTPF)) SDL_Delay(static_cast<Uint32>(gTPF) - elapsed);
+    if (gPacer.holds_floor(start, pacing_clock()) && elapsed < static_cast<Uint32>(gTPF)) {
+      SDL_Delay(static_cast<Uint32>(gTPF) - elapsed);
+    }
   }
   close();
   return 0;

@@ -9,6 +9,8 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "pause.h"
+#include "pause_sign.h"
 #include "pipes.h"
 #include "stars.h"
 #include "texture.h"
@@ -91,6 +93,7 @@ void render() {
     render_main();
     render_intro();
   }
+  if (game_paused()) render_pause_sign();
 }
 
 // Back to front: the pipes cover the face, the ground covers the pipes'

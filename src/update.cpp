@@ -10,6 +10,7 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "pause.h"
 #include "pipes.h"
 #include "util.h"
 
@@ -53,7 +54,9 @@ void hover_face() {
 
 }  // namespace
 
+// A paused run takes no step: nothing moves, counts or blinks.
 void update() {
+  if (game_paused()) return;
   if (currentScreen == SCREEN_MAIN) {
     update_main();
   } else if (currentScreen == SCREEN_INTRO) {

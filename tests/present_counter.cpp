@@ -1,9 +1,19 @@
-// Preloaded into the real game by the frame-pace test: counts the frames
+// Preloaded into the real game by the frame-pace tests: counts the frames
 // the game presents and the time between the first and the last, asks the
 // game to quit after BONKHEAD_PRESENT_QUIT_AFTER of them, and writes count
 // and time to the file named by BONKHEAD_PRESENT_LOG when the game ends.
+//
+// It also counts the sound effects started and the time between the first
+// and the last (on the intro they are the face's flaps, one every 30 update
+// steps), and asks the game to quit after BONKHEAD_FLAPS_QUIT_AFTER of them.
+// With BONKHEAD_FAKE_REFRESH set to a rate in Hz it fakes a display of that
+// rate: SDL reports it, and a renderer made with vsync holds each present
+// to the next refresh of it. Last in the log: 1 when the game asked for
+// vsync.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +24,10 @@ namespace {
 long presents = 0;
 double first_at = 0.0;
 double last_at = 0.0;
+long flaps = 0;
+double first_flap_at = 0.0;
+double last_flap_at = 0.0;
+bool vsync = false;
 
 double now() {
   timespec ts{};
@@ -26,24 +40,78 @@ __attribute__((destructor)) void report() {
   if (path == nullptr) return;
   FILE* f = std::fopen(path, "w");
   if (f == nullptr) return;
-  std::fprintf(f, "%ld %.6f\n", presents, last_at - first_at);
+  std::fprintf(f, "%ld %.6f %ld %.6f %d\n", presents, last_at - first_at, flaps, last_flap_at - first_flap_at,
+               vsync ? 1 : 0);
   std::fclose(f);
 }
 
-}  // namespace
+int fake_rate() {
+  static const char* rate = std::getenv("BONKHEAD_FAKE_REFRESH");
+  return rate != nullptr ? std::atoi(rate) : 0;
+}
 
-extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-  using Present = void (*)(SDL_Renderer*);
-  static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
-  if (real != nullptr) real(renderer);
-  const double t = now();
-  if (presents == 0) first_at = t;
-  last_at = t;
-  ++presents;
-  static const char* quit_after = std::getenv("BONKHEAD_PRESENT_QUIT_AFTER");
-  if (quit_after != nullptr && presents == std::atol(quit_after)) {
+// Sleeps to the next refresh of the faked display, counted from 0 on the
+// monotonic clock.
+void wait_for_refresh(int rate) {
+  const double period = 1.0 / rate;
+  const double next = (static_cast<long>(now() / period) + 1) * period;
+  timespec until{};
+  until.tv_sec = static_cast<time_t>(next);
+  until.tv_nsec = static_cast<long>((next - static_cast<double>(until.tv_sec)) * 1e9);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+  }
+}
+
+void quit_after(long count, const char* variable) {
+  const char* limit = std::getenv(variable);
+  if (limit != nullptr && count == std::atol(limit)) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   }
+}
+
+template <typename Fn>
+Fn real_function(const char* name) {
+  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
+  using Create = SDL_Renderer* (*)(SDL_Window*, int, Uint32);
+  static Create real = real_function<Create>("SDL_CreateRenderer");
+  vsync = (flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return real(window, index, flags);
+}
+
+extern "C" int SDL_GetCurrentDisplayMode(int display, SDL_DisplayMode* mode) {
+  using Get = int (*)(int, SDL_DisplayMode*);
+  static Get real = real_function<Get>("SDL_GetCurrentDisplayMode");
+  const int result = real(display, mode);
+  if (result == 0 && fake_rate() > 0) mode->refresh_rate = fake_rate();
+  return result;
+}
+
+extern "C" int Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) {
+  using Play = int (*)(int, Mix_Chunk*, int, int);
+  static Play real = real_function<Play>("Mix_PlayChannelTimed");
+  const double t = now();
+  if (flaps == 0) first_flap_at = t;
+  last_flap_at = t;
+  ++flaps;
+  quit_after(flaps, "BONKHEAD_FLAPS_QUIT_AFTER");
+  return real(channel, chunk, loops, ticks);
+}
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+  using Present = void (*)(SDL_Renderer*);
+  static Present real = real_function<Present>("SDL_RenderPresent");
+  if (real != nullptr) real(renderer);
+  if (vsync && fake_rate() > 0) wait_for_refresh(fake_rate());
+  const double t = now();
+  if (presents == 0) first_at = t;
+  last_at = t;
+  ++presents;
+  quit_after(presents, "BONKHEAD_PRESENT_QUIT_AFTER");
 }

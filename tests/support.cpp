@@ -19,6 +19,8 @@
 #include "files.h"
 #include "init.h"
 #include "load.h"
+#include "pause.h"
+#include "pause_sign.h"
 #include "render.h"
 #include "texture.h"
 #include "update.h"
@@ -111,6 +113,7 @@ void reset_globals() {
   gHighScore = 0;
   gPixelFormat = 0;
   init_colors();
+  resume_game();
 }
 
 void GameTest::SetUp() {
@@ -143,7 +146,8 @@ void GameTest::TearDown() {
 }
 
 bool load_shared_assets() {
-  return load_gfx() && load_sounds() && load_music() && load_fonts() && load_text() && load_files();
+  return load_gfx() && load_sounds() && load_music() && load_fonts() && load_text() && load_pause_sign() &&
+         load_files();
 }
 
 namespace {
@@ -162,6 +166,7 @@ void free_shared_assets() {
   delete_texture(gCreditsText1);
   delete_texture(gCreditsText2);
   delete_texture(gCreditsText3);
+  free_pause_sign();
   delete gFiles;
   gFiles = nullptr;
   Mix_HaltChannel(-1);

@@ -19,10 +19,11 @@ class GameTest : public ::testing::Test {
 };
 
 // Globals back to their values before main runs (palette filled).
-void reset_globals();
+void reset_globals();  // and no pause
 
 // Loads what load_media loads except the game objects (fonts, sounds,
-// music, the A button, the intro texts, the score file object), from the
+// music, the A button, the intro texts, the pause sign, the score file
+// object), from the
 // repository's data/. Returns false when an asset is missing.
 bool load_shared_assets();
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "events.h"
-#include "init.h"
 #include "resize.h"
 #include "sounds.h"
 #include "support.h"
@@ -116,17 +115,6 @@ TEST(Timer, CountsPausesAndStops) {
   EXPECT_FALSE(t.is_started());
   EXPECT_EQ(t.get_ticks(), 0u);
   SDL_Quit();
-}
-
-TEST(FramePace, FastDisplaysAreLimitedLikeTheOption) {
-  struct Case {
-    bool requested;
-    int rate;
-    bool limited;
-  };
-  const Case cases[] = {{false, 60, false}, {false, 59, false}, {false, 0, false}, {false, 61, true},
-                        {false, 144, true}, {true, 60, true},   {true, 0, true}};
-  for (const Case& c : cases) EXPECT_EQ(needs_frame_limit(c.requested, c.rate), c.limited) << c.rate;
 }
 
 std::string quoted(const std::string& s) {

@@ -1,0 +1,99 @@
+#include "pause.h"
+
+#include <SDL_mixer.h>
+
+#include "face.h"
+#include "util.h"
+
+namespace {
+
+bool paused = false;
+SDL_bool relative_before = SDL_FALSE;
+SDL_bool grab_before = SDL_FALSE;
+
+bool run_is_live() { return currentScreen == SCREEN_MAIN && gFace != nullptr && gFace->is_alive(); }
+
+bool is_pause_key(const SDL_Event& e) {
+  return e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_PAUSE);
+}
+
+bool looks_away(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return false;
+  const Uint8 what = e.window.event;
+  return what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN;
+}
+
+// A fresh press of what flaps: space (not its key repeat), any mouse
+// button, any pad button.
+bool is_flap_press(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      return e.key.keysym.sym == SDLK_SPACE && e.key.repeat == 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_flap_release(const SDL_Event& e) {
+  return (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_SPACE) || e.type == SDL_MOUSEBUTTONUP ||
+         e.type == SDL_JOYBUTTONUP;
+}
+
+void set_capture(SDL_bool relative, SDL_bool grab) {
+  SDL_SetRelativeMouseMode(relative);
+  SDL_SetWindowGrab(gWindow, grab);
+}
+
+}  // namespace
+
+bool game_paused() { return paused; }
+
+void pause_game() {
+  if (paused || !run_is_live()) return;
+  paused = true;
+  relative_before = SDL_GetRelativeMouseMode();
+  grab_before = gWindow != nullptr ? SDL_GetWindowGrab(gWindow) : SDL_FALSE;
+  set_capture(SDL_FALSE, SDL_FALSE);
+  Mix_Pause(-1);
+  Mix_PauseMusic();
+}
+
+void resume_game() {
+  if (!paused) return;
+  paused = false;
+  set_capture(relative_before, grab_before);
+  Mix_Resume(-1);
+  Mix_ResumeMusic();
+}
+
+// The resuming press sets the flap latch instead of flapping, so neither
+// it nor its key repeat flaps; its release clears the latch as usual.
+bool pause_events(const SDL_Event& event) {
+  if (looks_away(event)) pause_game();
+  if (is_pause_key(event)) {
+    if (paused) {
+      resume_game();
+    } else {
+      pause_game();
+    }
+    return true;
+  }
+  if (!paused) return false;
+  if (is_flap_press(event)) {
+    resume_game();
+    if (gFace != nullptr) gFace->set_flapped(true);
+    return true;
+  }
+  return !is_flap_release(event);
+}
+
+bool toggle_capture_on_resume() {
+  if (!paused) return false;
+  const SDL_bool capture = relative_before == SDL_TRUE ? SDL_FALSE : SDL_TRUE;
+  relative_before = capture;
+  grab_before = capture;
+  return true;
+}

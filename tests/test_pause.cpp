@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "clouds.h"
+#include "events.h"
+#include "face.h"
+#include "ground.h"
+#include "menu.h"
+#include "object_fixture.h"
+#include "pause.h"
+#include "pause_sign.h"
+#include "pipes.h"
+#include "render.h"
+#include "reset.h"
+#include "update.h"
+
+namespace {
+
+// Everything a step moves or counts, taken from the objects.
+struct Frozen {
+  int face_y, lift;
+  double angle;
+  int ground_x, cloud_x, pipes, pipe_x;
+
+  bool operator==(const Frozen& o) const {
+    return face_y == o.face_y && lift == o.lift && angle == o.angle && ground_x == o.ground_x && cloud_x == o.cloud_x &&
+           pipes == o.pipes && pipe_x == o.pipe_x;
+  }
+};
+
+Frozen take() {
+  const auto& pairs = gPipes->get_pairs();
+  const auto& clouds = gClouds->get_clouds();
+  return Frozen{gFace->get_pos_y(),
+                gFace->get_lift(),
+                gFace->get_angle(),
+                gGround->get_tiles().front().x,
+                clouds.empty() ? 0 : clouds.front().rect.x,
+                static_cast<int>(pairs.size()),
+                pairs.empty() ? 0 : pairs.front().top.x};
+}
+
+void push_window(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+void handle_events() {
+  SDL_Event e;
+  events(e);
+}
+
+// A frame without its drawing, which changes nothing: the software
+// renderer is slow on a loaded machine.
+void step_frame() {
+  handle_events();
+  update();
+}
+
+// A live run on the main screen, some way in, the face kept in the air.
+class Pause : public ObjectTest {
+ protected:
+  void SetUp() override {
+    ObjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    srand(7);
+    ASSERT_TRUE(load_objects());
+    start_run();
+  }
+
+  static void start_run() {
+    reset();
+    currentScreen = SCREEN_MAIN;
+    // The first pair comes after 241 steps.
+    for (int i = 0; i < 250; ++i) {
+      if (gFace->get_lift() >= 0 && gFace->get_pos_y() > 300) push_key(SDL_KEYDOWN, SDLK_SPACE);
+      step_frame();
+      push_key(SDL_KEYUP, SDLK_SPACE);
+    }
+    handle_events();
+    ASSERT_TRUE(gFace->is_alive());
+    ASSERT_FALSE(gPipes->get_pairs().empty());
+  }
+};
+
+TEST_F(Pause, EveryWayToPauseFreezesTheRunUntilResumed) {
+  struct Case {
+    const char* name;
+    void (*push)();
+    std::vector<Uint8> coming_back;
+  };
+  const Case cases[] = {
+      {"P", [] { push_key(SDL_KEYUP, SDLK_p); }, {}},
+      {"Pause key", [] { push_key(SDL_KEYUP, SDLK_PAUSE); }, {}},
+      {"focus lost",
+       [] { push_window(SDL_WINDOWEVENT_FOCUS_LOST); },
+       {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_ENTER}},
+      {"minimised",
+       [] { push_window(SDL_WINDOWEVENT_MINIMIZED); },
+       {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_GAINED}},
+      {"hidden", [] { push_window(SDL_WINDOWEVENT_HIDDEN); }, {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_run();
+    c.push();
+    step_frame();
+    ASSERT_TRUE(game_paused());
+    const Frozen before = take();
+    SoundLog::clear();
+    for (int i = 0; i < 120; ++i) step_frame();
+    for (Uint8 back : c.coming_back) push_window(back);
+    for (int i = 0; i < 30; ++i) step_frame();
+    EXPECT_TRUE(game_paused()) << "the window came back: still paused";
+    EXPECT_TRUE(take() == before) << "something moved while paused";
+    EXPECT_EQ(SoundLog::count(gFlap), 0);
+    push_key(SDL_KEYUP, SDLK_p);
+    step_frame();
+    EXPECT_FALSE(game_paused());
+    EXPECT_NE(take().ground_x, before.ground_x) << "the run goes on";
+  }
+}
+
+// The press that resumes (space, a mouse button, a pad button) leaves the
+// face's height and lift as they were and plays no flap; neither does the
+// key's repeat. The next press flaps as usual.
+TEST_F(Pause, ResumingPressDoesNotFlap) {
+  struct Case {
+    const char* name;
+    void (*press)();
+    void (*release)();
+  };
+  const Case cases[] = {
+      {"space", [] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, [] { push_key(SDL_KEYUP, SDLK_SPACE); }},
+      {"mouse", [] { push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); },
+       [] { push_mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
+      {"pad", [] { push_joy(SDL_JOYBUTTONDOWN, 3); }, [] { push_joy(SDL_JOYBUTTONUP, 3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_run();
+    // Falling, so a flap would show as a lift of -5.
+    while (gFace->get_lift() < 2) step_frame();
+    pause_game();
+    const int y = gFace->get_pos_y();
+    const int lift = gFace->get_lift();
+    SoundLog::clear();
+    c.press();
+    handle_events();
+    EXPECT_FALSE(game_paused());
+    EXPECT_EQ(gFace->get_pos_y(), y);
+    EXPECT_EQ(gFace->get_lift(), lift);
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_SPACE;
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    handle_events();
+    EXPECT_EQ(gFace->get_lift(), lift) << "a held button flaps nothing";
+    EXPECT_EQ(SoundLog::count(gFlap), 0);
+    // The face goes on from where it was: the same update as without a pause.
+    step_frame();
+    EXPECT_GE(gFace->get_lift(), lift);
+    EXPECT_LE(gFace->get_lift(), lift + 1);
+    EXPECT_EQ(gFace->get_pos_y(), y + gFace->get_lift());
+    c.release();
+    c.press();
+    handle_events();
+    EXPECT_LE(gFace->get_lift(), -5) << "the next press flaps";
+    c.release();
+    handle_events();
+  }
+}
+
+// A release while paused (of a button held when the window went away)
+// clears the flap latch and moves nothing.
+TEST_F(Pause, ReleasesWhilePausedOnlyClearTheLatch) {
+  push_key(SDL_KEYDOWN, SDLK_SPACE);
+  handle_events();
+  ASSERT_TRUE(gFace->get_flapped());
+  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  handle_events();
+  EXPECT_TRUE(game_paused());
+  EXPECT_FALSE(gFace->get_flapped());
+}
+
+TEST_F(Pause, NothingPausesOnTheIntroOrOnceTheFaceIsDead) {
+  reset();
+  currentScreen = SCREEN_INTRO;
+  const int ground_x = gGround->get_tiles().front().x;
+  push_key(SDL_KEYUP, SDLK_p);
+  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+  push_window(SDL_WINDOWEVENT_MINIMIZED);
+  step_frame();
+  EXPECT_FALSE(game_paused());
+  EXPECT_EQ(currentScreen, SCREEN_INTRO);
+  EXPECT_NE(gGround->get_tiles().front().x, ground_x);
+
+  start_run();
+  gFace->kill();
+  for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN}) push_window(what);
+  push_key(SDL_KEYUP, SDLK_PAUSE);
+  const int face_y = gFace->get_pos_y();
+  step_frame();
+  EXPECT_FALSE(game_paused());
+  EXPECT_NE(gFace->get_pos_y(), face_y) << "the dead face falls on";
+}
+
+// While paused the mouse is free; the resume puts back what was there, or
+// what G chose while paused.
+TEST_F(Pause, MouseIsFreeWhilePausedAndPutBackOnResume) {
+  if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) GTEST_SKIP() << "no relative mouse mode on this video driver";
+  pause_game();
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+  resume_game();
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+  pause_game();
+  push_key(SDL_KEYUP, SDLK_g);
+  handle_events();
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "still free while paused";
+  resume_game();
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "G while paused chose a free mouse";
+}
+
+// The sign lies wholly inside the window at every size, at full size where
+// there is room, and darkens what is under it.
+TEST_F(Pause, SignFitsEveryWindowAndIsDrawn) {
+  struct Case {
+    int w, h;
+    bool full_size;
+  };
+  const Case cases[] = {{1280, 720, true}, {800, 600, true}, {640, 480, true}, {320, 240, false}, {160, 90, false}};
+  const int full_width = pause_sign_box().w;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    push_resize(c.w, c.h);
+    testing::internal::CaptureStdout();
+    handle_events();
+    testing::internal::GetCapturedStdout();
+    currentScreen = SCREEN_MAIN;
+    const SDL_Rect box = pause_sign_box();
+    EXPECT_GT(box.w, 0);
+    EXPECT_GT(box.h, 0);
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.w, c.w);
+    EXPECT_LE(box.y + box.h, c.h);
+    if (c.full_size) {
+      EXPECT_EQ(box.w, full_width) << "drawn at its own size";
+    }
+    render();
+    const std::vector<Uint32> open = read_screen();
+    pause_game();
+    ASSERT_TRUE(game_paused());
+    render();
+    const std::vector<Uint32> shown = read_screen();
+    resume_game();
+    // A corner of the box: darker than the scene under it.
+    const size_t at = static_cast<size_t>(box.y + 2) * DEFAULT_SCREEN_WIDTH + static_cast<size_t>(box.x + 2);
+    EXPECT_LT(green_of(shown[at]), green_of(open[at]));
+  }
+}
+
+}  // namespace
