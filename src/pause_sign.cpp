@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "face.h"
 #include "texture.h"
 #include "util.h"
 
@@ -55,22 +56,41 @@ struct SignLayout {
 
 int scaled(int v, double scale) { return static_cast<int>(v * scale); }
 
+// The part of the window the sign may use, so that it never hides where
+// the face is: above the face where the sign fits there at its own size
+// (`box_h` and a margin), else below it where it fits, else the higher of
+// the two; the whole window where neither has room for two hint lines.
+SDL_Rect sign_room(int box_h) {
+  const SDL_Rect all = {0, 0, gWidth, gHeight};
+  if (gFace == nullptr) return all;
+  const int above = std::max(0, std::min(gHeight, gFace->get_pos_y()));
+  const int below_top = std::max(0, std::min(gHeight, gFace->get_pos_y() + gFace->get_height()));
+  const SDL_Rect up = {0, 0, gWidth, above};
+  const SDL_Rect down = {0, below_top, gWidth, gHeight - below_top};
+  const int needed = box_h + 2 * hint->get_height();
+  if (up.h >= needed) return up;
+  if (down.h >= needed) return down;
+  const SDL_Rect& higher = up.h >= down.h ? up : down;
+  return higher.h >= 2 * hint->get_height() ? higher : all;
+}
+
 // The title over the hint, half a hint line of room around and between
-// them, centred in the window. Where that box would not fit the window
-// with a margin of a hint line's height (at most a tenth of the window)
-// around it, the whole sign is scaled down.
+// them, centred in its room. Where that box would not fit the room with a
+// margin of a hint line's height (at most a tenth of the room) around it,
+// the whole sign is scaled down.
 SignLayout sign_layout() {
   if (title == nullptr || hint == nullptr) return SignLayout{SDL_Rect{0, 0, 0, 0}, 0.0, 0};
   const int pad = hint->get_height() / 2;
   const int box_w = std::max(title->get_width(), hint->get_width()) + 2 * pad;
   const int box_h = title->get_height() + hint->get_height() + 3 * pad;
-  const int margin_x = std::min(hint->get_height(), gWidth / 10);
-  const int margin_y = std::min(hint->get_height(), gHeight / 10);
-  const double scale = std::max(0.0, std::min({1.0, static_cast<double>(gWidth - 2 * margin_x) / box_w,
-                                               static_cast<double>(gHeight - 2 * margin_y) / box_h}));
+  const SDL_Rect room = sign_room(box_h);
+  const int margin_x = std::min(hint->get_height(), room.w / 10);
+  const int margin_y = std::min(hint->get_height(), room.h / 10);
+  const double scale = std::max(0.0, std::min({1.0, static_cast<double>(room.w - 2 * margin_x) / box_w,
+                                               static_cast<double>(room.h - 2 * margin_y) / box_h}));
   const int w = scaled(box_w, scale);
   const int h = scaled(box_h, scale);
-  return SignLayout{SDL_Rect{(gWidth - w) / 2, (gHeight - h) / 2, w, h}, scale, pad};
+  return SignLayout{SDL_Rect{room.x + (room.w - w) / 2, room.y + (room.h - h) / 2, w, h}, scale, pad};
 }
 
 // One line of the sign, centred across the box, its top `y` down in it.

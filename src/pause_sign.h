@@ -1,5 +1,6 @@
 // The "Paused" sign drawn over the frozen scene: the word and how to go on,
-// in the game's font on a dark box, scaled down to fit a small window.
+// in the game's font on a dark box, above or below the face so as not to
+// hide it, scaled down to fit a small window.
 #pragma once
 
 #include <SDL.h>

@@ -227,7 +227,7 @@ TEST_F(Pause, MouseIsFreeWhilePausedAndPutBackOnResume) {
 }
 
 // The sign lies wholly inside the window at every size, at full size where
-// there is room, and darkens what is under it.
+// there is room, never over the face, and darkens what is under it.
 TEST_F(Pause, SignFitsEveryWindowAndIsDrawn) {
   struct Case {
     int w, h;
@@ -251,6 +251,10 @@ TEST_F(Pause, SignFitsEveryWindowAndIsDrawn) {
     EXPECT_LE(box.y + box.h, c.h);
     if (c.full_size) {
       EXPECT_EQ(box.w, full_width) << "drawn at its own size";
+    }
+    const SDL_Rect face = {gFace->get_pos_x(), gFace->get_pos_y(), gFace->get_width(), gFace->get_height()};
+    if (c.w >= 320) {
+      EXPECT_FALSE(SDL_HasIntersection(&box, &face)) << "the sign hides the face";
     }
     render();
     const std::vector<Uint32> open = read_screen();
