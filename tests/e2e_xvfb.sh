@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real game in a real X window: starts Xvfb, sends real key
 # presses with xdotool and checks screenshots of the intro, of play, of the
-# game-over panel, of the restart and of a night scene with its stars.
+# game-over panel, of the restart, of a pause and of a night scene with its
+# stars.
 # Usage: e2e_xvfb.sh BONKHEAD_BINARY SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
@@ -115,6 +116,26 @@ done
 shot restart
 sky_at restart 500 360 || fail "the panel is still shown after the restart"
 echo "restart: panel gone"
+
+# P pauses the run: the sign shows in white over the dimmed scene (where
+# nothing else is pure white), nothing moves, the mouse is free. P again
+# resumes with the mouse captured as before.
+key p
+sleep 0.5
+shot paused
+sleep 0.5
+shot paused-later
+[ "$(white_count paused 1280x720+0+0)" -gt 1000 ] || fail "no pause sign"
+moved=$(compare -metric AE "$SHOTS/paused.png" "$SHOTS/paused-later.png" null: 2>&1 || true)
+[ "$moved" = 0 ] || fail "$moved pixels changed while paused"
+[ "$(pointer_after_move)" = "$free" ] || fail "the mouse is not free while paused"
+key p
+sleep 0.5
+[ "$(pointer_after_move)" != "$free" ] || fail "the mouse is not captured again after the pause"
+shot resumed
+moved=$(compare -metric AE "$SHOTS/paused-later.png" "$SHOTS/resumed.png" null: 2>&1 || true)
+[ "$moved" != 0 ] || fail "the run did not go on after P"
+echo "pause: sign shown, scene still, mouse free; resumed with the mouse captured"
 
 # Reset until the scene is a night scene (one chance in four per reset),
 # then count the stars in a corner of the sky no other layer reaches.
