@@ -117,15 +117,17 @@ shot restart
 sky_at restart 500 360 || fail "the panel is still shown after the restart"
 echo "restart: panel gone"
 
-# P pauses the run: the sign shows in white over the dimmed scene (where
-# nothing else is pure white), nothing moves, the mouse is free. P again
-# resumes with the mouse captured as before.
+# P pauses the run: the sign's white text shows over the dimmed scene,
+# nothing moves, the mouse is free. P again resumes with the mouse captured
+# as before.
 key p
 sleep 0.5
 shot paused
 sleep 0.5
 shot paused-later
-[ "$(white_count paused 1280x720+0+0)" -gt 1000 ] || fail "no pause sign"
+# In the sky: the score digits on the ground are white too, and so are the
+# stars at night (some 700, dimmed by the pause); the sign's text has 4800.
+[ "$(white_count paused 1280x576+0+0)" -gt 2500 ] || fail "no pause sign"
 moved=$(compare -metric AE "$SHOTS/paused.png" "$SHOTS/paused-later.png" null: 2>&1 || true)
 [ "$moved" = 0 ] || fail "$moved pixels changed while paused"
 [ "$(pointer_after_move)" = "$free" ] || fail "the mouse is not free while paused"
