@@ -67,6 +67,8 @@ void events(SDL_Event& event) {
     global_action(event);
     window_size(event);
     if (changes_display(event)) gPacer.set_rate(window_refresh_rate());
+    // A paused run hears only what resumes it and the releases that clear
+    // the flap latch.
     if (pause_events(event)) continue;
     // Read afresh for every event: the intro's start input and a reset both
     // change who gets the events after it.

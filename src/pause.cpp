@@ -8,8 +8,10 @@
 namespace {
 
 bool paused = false;
-SDL_bool relative_before = SDL_FALSE;
-SDL_bool grab_before = SDL_FALSE;
+// Whether the mouse was captured (relative mode and grab, which G switches
+// together). Read from the relative mode: SDL already lets go of the grab
+// of a window that has lost the focus.
+SDL_bool captured_before = SDL_FALSE;
 
 bool run_is_live() { return currentScreen == SCREEN_MAIN && gFace != nullptr && gFace->is_alive(); }
 
@@ -42,9 +44,9 @@ bool is_flap_release(const SDL_Event& e) {
          e.type == SDL_JOYBUTTONUP;
 }
 
-void set_capture(SDL_bool relative, SDL_bool grab) {
-  SDL_SetRelativeMouseMode(relative);
-  SDL_SetWindowGrab(gWindow, grab);
+void set_capture(SDL_bool capture) {
+  SDL_SetRelativeMouseMode(capture);
+  SDL_SetWindowGrab(gWindow, capture);
 }
 
 }  // namespace
@@ -54,9 +56,8 @@ bool game_paused() { return paused; }
 void pause_game() {
   if (paused || !run_is_live()) return;
   paused = true;
-  relative_before = SDL_GetRelativeMouseMode();
-  grab_before = gWindow != nullptr ? SDL_GetWindowGrab(gWindow) : SDL_FALSE;
-  set_capture(SDL_FALSE, SDL_FALSE);
+  captured_before = SDL_GetRelativeMouseMode();
+  set_capture(SDL_FALSE);
   Mix_Pause(-1);
   Mix_PauseMusic();
 }
@@ -64,7 +65,7 @@ void pause_game() {
 void resume_game() {
   if (!paused) return;
   paused = false;
-  set_capture(relative_before, grab_before);
+  set_capture(captured_before);
   Mix_Resume(-1);
   Mix_ResumeMusic();
 }
@@ -92,8 +93,6 @@ bool pause_events(const SDL_Event& event) {
 
 bool toggle_capture_on_resume() {
   if (!paused) return false;
-  const SDL_bool capture = relative_before == SDL_TRUE ? SDL_FALSE : SDL_TRUE;
-  relative_before = capture;
-  grab_before = capture;
+  captured_before = captured_before == SDL_TRUE ? SDL_FALSE : SDL_TRUE;
   return true;
 }
