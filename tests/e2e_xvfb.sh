@@ -139,6 +139,28 @@ moved=$(compare -metric AE "$SHOTS/paused-later.png" "$SHOTS/resumed.png" null: 
 [ "$moved" != 0 ] || fail "the run did not go on after P"
 echo "pause: sign shown, scene still, mouse free; resumed with the mouse captured"
 
+# Hidden during the run (unmapped, as a minimised window is), the game
+# pauses and stays paused when the window is back and has the focus again;
+# space resumes it and the mouse is captured again. R first: a new run, so
+# the face is surely alive.
+key r
+key space
+xdotool windowunmap --sync "$WID"
+sleep 0.5
+xdotool windowmap --sync "$WID"
+xdotool windowfocus --sync "$WID"
+sleep 0.5
+shot back
+sleep 0.5
+shot back-later
+moved=$(compare -metric AE "$SHOTS/back.png" "$SHOTS/back-later.png" null: 2>&1 || true)
+[ "$moved" = 0 ] || fail "$moved pixels changed after the window came back: not paused"
+[ "$(pointer_after_move)" = "$free" ] || fail "the mouse is not free while paused"
+key space
+sleep 0.5
+[ "$(pointer_after_move)" != "$free" ] || fail "the mouse is not captured again after space resumed"
+echo "hidden: paused, still paused when back; space resumed with the mouse captured"
+
 # Reset until the scene is a night scene (one chance in four per reset),
 # then count the stars in a corner of the sky no other layer reaches.
 night=""

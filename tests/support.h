@@ -18,13 +18,14 @@ class GameTest : public ::testing::Test {
   void TearDown() override;
 };
 
-// Globals back to their values before main runs (palette filled).
-void reset_globals();  // and no pause
+// Globals back to their values before main runs (palette filled, no
+// pause).
+void reset_globals();
 
 // Loads what load_media loads except the game objects (fonts, sounds,
 // music, the A button, the intro texts, the pause sign, the score file
-// object), from the
-// repository's data/. Returns false when an asset is missing.
+// object), from the repository's data/. Returns false when an asset is
+// missing.
 bool load_shared_assets();
 
 // Frees what load_shared_assets loaded.
