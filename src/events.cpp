@@ -1,6 +1,7 @@
 #include "events.h"
 
 #include "face.h"
+#include "pads.h"
 #include "reset.h"
 #include "resize.h"
 #include "sounds.h"
@@ -63,6 +64,7 @@ void events(SDL_Event& event) {
   while (SDL_PollEvent(&event) != 0) {
     global_action(event);
     window_size(event);
+    pad_event(event);
     // Read afresh for every event: the intro's start input and a reset both
     // change who gets the events after it.
     if (currentScreen == SCREEN_MAIN) {

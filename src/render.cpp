@@ -9,6 +9,8 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "note.h"
+#include "pads.h"
 #include "pipes.h"
 #include "stars.h"
 #include "texture.h"
@@ -43,7 +45,7 @@ void render_prompt() {
   int tw = gIntroText->get_width();
   int th = gIntroText->get_height();
   gIntroText->set_position((gWidth - tw) / 2, th / 2 + bHeight);
-  if (SDL_NumJoysticks() > 0 && gAButton != nullptr) {
+  if (open_pad_count() > 0 && gAButton != nullptr) {
     int tx = gIntroText->get_pos_x();
     int ty = gIntroText->get_pos_y();
     int x = static_cast<int>(static_cast<float>(tx + tw / 2.5));
@@ -91,6 +93,7 @@ void render() {
     render_main();
     render_intro();
   }
+  render_note();
 }
 
 // Back to front: the pipes cover the face, the ground covers the pipes'
