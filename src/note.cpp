@@ -33,8 +33,8 @@ void render_note() { render_note_at(SDL_GetTicks()); }
 
 // Centred on a dark box just above the ground line. In a window too narrow
 // for the text it shrinks to fit, so it stays whole at any window size.
-void render_note_at(Uint32 now) {
-  if (!note_showing(now)) return;
+SDL_Rect note_area() {
+  if (note == nullptr) return SDL_Rect{0, 0, 0, 0};
   const int pad = note->get_height() / 4;
   const int room = std::max(1, gWidth - 4 * pad);
   int w = note->get_width();
@@ -43,13 +43,18 @@ void render_note_at(Uint32 now) {
     h = h * room / w;
     w = room;
   }
-  SDL_Rect box = {(gWidth - w) / 2 - pad, bHeight - h - 3 * pad, w + 2 * pad, h + 2 * pad};
-  box.y = std::max(0, box.y);
+  return SDL_Rect{(gWidth - w) / 2 - pad, std::max(0, bHeight - h - 3 * pad), w + 2 * pad, h + 2 * pad};
+}
+
+void render_note_at(Uint32 now) {
+  if (!note_showing(now)) return;
+  const SDL_Rect box = note_area();
+  const int pad = note->get_height() / 4;
   const Uint32 age = now - shown_at;
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, fade(160, age));
   SDL_RenderFillRect(gRenderer, &box);
   note->set_alpha(fade(255, age));
-  note->render(box.x + pad, box.y + pad, w, h, nullptr);
+  note->render(box.x + pad, box.y + pad, box.w - 2 * pad, box.h - 2 * pad, nullptr);
 }
 
 void free_note() {

@@ -16,6 +16,9 @@ void show_note(const char* text);
 void render_note();
 void render_note_at(Uint32 now);
 
+// Where the note's box lies in the window, its text inside.
+SDL_Rect note_area();
+
 // A note was shown less than NOTE_MS before `now`.
 bool note_showing(Uint32 now);
 

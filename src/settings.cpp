@@ -134,6 +134,7 @@ Settings read_settings(const std::string& path) {
 }
 
 void load_settings() {
+  save_warned = false;
   kept = read_settings(config_file(PREFS_FILE));
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
