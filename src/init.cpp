@@ -1,7 +1,6 @@
 #include "init.h"
 
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
