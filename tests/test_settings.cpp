@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "init.h"
 #include "note.h"
 #include "object_fixture.h"
 #include "paths.h"
@@ -311,6 +312,29 @@ TEST_F(SettingsInGame, NoteStaysInsideTheWindow) {
     EXPECT_GT(dark, static_cast<int>(px.size()) / 3);
     EXPECT_GT(light, static_cast<int>(px.size()) / 50);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Full screen from the file applies when the window opens, with the face's
+// full-screen scale, and the game is laid out for the window it got.
+TEST_F(SettingsFile, SavedFullScreenOpensFullScreen) {
+  SDL_DestroyRenderer(gRenderer);
+  SDL_DestroyWindow(gWindow);
+  gRenderer = nullptr;
+  write_file(kPrefs, "fullscreen = on\n");
+  EXPECT_EQ(load(), "");
+  ASSERT_TRUE(init_window_stuff());
+  EXPECT_EQ(SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+  EXPECT_EQ(gScale, 3);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(gWindow, &w, &h);
+  EXPECT_EQ(gWidth, w);
+  EXPECT_EQ(gHeight, h);
+  EXPECT_EQ(bHeight, ground_line(h));
 }
 
 }  // namespace
