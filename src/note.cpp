@@ -57,6 +57,8 @@ void render_note_at(Uint32 now) {
   note->render(box.x + pad, box.y + pad, box.w - 2 * pad, box.h - 2 * pad, nullptr);
 }
 
+bool note_kept() { return note != nullptr && note->is_loaded(); }
+
 void free_note() {
   delete note;
   note = nullptr;

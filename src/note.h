@@ -22,5 +22,8 @@ SDL_Rect note_area();
 // A note was shown less than NOTE_MS before `now`.
 bool note_showing(Uint32 now);
 
+// The note's texture exists: made by the first note, kept for the next.
+bool note_kept();
+
 // Frees the note's texture; before the renderer goes.
 void free_note();
