@@ -12,6 +12,8 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "note.h"
+#include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
 #include "stars.h"
@@ -55,6 +57,7 @@ void close() {
   delete_object(gCreditsText2);
   delete_object(gCreditsText3);
   free_pause_sign();
+  free_note();
   kill_objects();
   if (gFiles != nullptr) gFiles->write_score();
   delete_object(gFiles);
@@ -73,8 +76,7 @@ void close() {
   gRenderer = nullptr;
   SDL_DestroyWindow(gWindow);
   gWindow = nullptr;
-  SDL_JoystickClose(gPad1);
-  gPad1 = nullptr;
+  close_pads();
   TTF_Quit();
   Mix_Quit();
   IMG_Quit();

@@ -2,6 +2,7 @@
 
 #include "face.h"
 #include "pacing.h"
+#include "pads.h"
 #include "pause.h"
 #include "reset.h"
 #include "resize.h"
@@ -67,6 +68,8 @@ void events(SDL_Event& event) {
     global_action(event);
     window_size(event);
     if (changes_display(event)) gPacer.set_rate(window_refresh_rate());
+    // Pads come and go also while the run is paused.
+    pad_event(event);
     // A paused run hears only what resumes it and the releases that clear
     // the flap latch.
     if (pause_events(event)) continue;

@@ -12,7 +12,7 @@
 #include "paths.h"
 #include "util.h"
 
-Files::Files() : prefs_path(user_file("prefs.cfg")), data_path(user_file("bh.dat")), file(nullptr) {}
+Files::Files() : prefs_path(config_file(PREFS_FILE)), data_path(user_file("bh.dat")), file(nullptr) {}
 
 Files::~Files() {
   if (file != nullptr) fclose(file);
@@ -179,7 +179,7 @@ bool save_score(const std::string& target, const unsigned char* bytes, size_t si
 // unknown, and writing ours over it could lose a better one.
 bool Files::read_score() {
   unsigned char bytes[4];
-  const ssize_t got = read_start(data_path.c_str(), bytes, sizeof bytes);
+  const ssize_t got = read_file_start(data_path.c_str(), bytes, sizeof bytes);
   unreadable = got < 0 && !is_missing(errno);
   if (got != static_cast<ssize_t>(sizeof bytes)) {
     printf("WARNING:  Could not read from data file '%s' \n", data_path.c_str());
@@ -189,14 +189,20 @@ bool Files::read_score() {
   return true;
 }
 
-// Saves through symbolic links, beside the file they end on, so the links
-// keep pointing at the score.
 bool Files::write_score() {
   unsigned char bytes[4];
   encode_score(gHighScore, bytes);
-  const bool ok = !unreadable && save_score(resolve_links(data_path), bytes, sizeof bytes);
+  const bool ok = !unreadable && save_file(data_path, bytes, sizeof bytes);
   if (!ok) printf("WARNING:  Could not open data file '%s' for writing\n", data_path.c_str());
   return ok;
+}
+
+ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size) { return read_start(path, bytes, size); }
+
+// Saves through symbolic links, beside the file they end on, so the links
+// keep pointing at it.
+bool save_file(const std::string& path, const unsigned char* bytes, size_t size) {
+  return save_score(resolve_links(path), bytes, size);
 }
 
 bool Files::open_file(const char* path, const char* mode) {

@@ -1,6 +1,8 @@
 // The best-score file: one signed 32-bit little-endian integer.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -26,3 +28,13 @@ class Files {
   FILE* file;
   bool unreadable = false;
 };
+
+// Up to `size` bytes from the start of the regular file at `path`: the
+// number read, or -1 with errno set. Anything but a regular file is refused
+// without waiting on it.
+ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size);
+
+// Makes `bytes` the whole content of the file at `path`, as the score is
+// saved: through symbolic links, into a fresh file beside it that reaches the
+// disk before it replaces the old one. False when it could not be saved.
+bool save_file(const std::string& path, const unsigned char* bytes, size_t size);

@@ -1,7 +1,6 @@
 #include "init.h"
 
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
@@ -9,7 +8,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "audio.h"
+#include "pads.h"
 #include "paths.h"
+#include "settings.h"
+#include "sounds.h"
 #include "util.h"
 
 // The id of the game's desktop entry; the build sets it with the entry's name.
@@ -58,7 +61,7 @@ bool video_shows_nothing() {
 }  // namespace
 
 bool init_sdl() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0 || video_shows_nothing()) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 || video_shows_nothing()) {
     printf("ERROR:  Could not init SDL:  %s\n", SDL_GetError());
     return false;
   }
@@ -66,18 +69,12 @@ bool init_sdl() {
     printf("ERROR:  Could not init SDL_image:  %s\n", SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0) {
-    printf("ERROR:  Could not init SDL_mixer:  %s\n", SDL_GetError());
-    return false;
-  }
+  if (!open_audio()) return false;
   if (TTF_Init() == -1) {
     printf("ERROR:  Could not init SDL_ttf:  %s\n", SDL_GetError());
     return false;
   }
-  if (SDL_NumJoysticks() > 0) {
-    gPad1 = SDL_JoystickOpen(0);
-    if (gPad1 == nullptr) puts("WARNING:  Unable to open controller 0");
-  }
+  open_pads();
   return true;
 }
 
@@ -103,15 +100,24 @@ void set_window_icon() {
   SDL_FreeSurface(icon);
 }
 
+// A window opened full screen has the desktop's size from the start: the
+// game is laid out for that size before anything is loaded.
+void take_window_size() {
+  SDL_GetWindowSize(gWindow, &gWidth, &gHeight);
+  bHeight = ground_line(gHeight);
+}
+
 }  // namespace
 
 bool init_window_stuff() {
-  gWindow = SDL_CreateWindow("Bonkhead", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, gWidth, gHeight,
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  gWindow =
+      SDL_CreateWindow("Bonkhead", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, gWidth, gHeight,
+                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (gFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (gWindow == nullptr) {
     printf("ERROR:  Could not create window:  %s\n", SDL_GetError());
     return false;
   }
+  if (gFullscreen) take_window_size();
   Uint32 flags = SDL_RENDERER_ACCELERATED;
   if (!gLimitFPS) flags |= SDL_RENDERER_PRESENTVSYNC;
   gRenderer = SDL_CreateRenderer(gWindow, -1, flags);
@@ -124,6 +130,7 @@ bool init_window_stuff() {
 
 bool init() {
   name_window_class();
+  load_settings();
   if (!init_sdl() || !init_window_stuff()) return false;
   set_window_icon();
   init_colors();
@@ -132,11 +139,6 @@ bool init() {
   currentTimeOfDay = rand() % 2;
   SDL_SetRelativeMouseMode(SDL_TRUE);
   SDL_SetWindowGrab(gWindow, SDL_TRUE);
-  if (gMute) {
-    Mix_Volume(-1, 0);
-    Mix_VolumeMusic(0);
-    gPlaySounds = false;
-    gPlayMusic = false;
-  }
+  apply_volumes();
   return true;
 }

@@ -13,6 +13,7 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "pads.h"
 #include "paths.h"
 #include "pause_sign.h"
 #include "pipes.h"
@@ -92,16 +93,10 @@ bool load_fonts() {
   return load_font_into(gFont, 64) && load_font_into(gFontSmall, 32) && load_font_into(gFontTiny, 24);
 }
 
-// The prompt is chosen once: with a pad attached it leaves six blanks for
-// the button picture.
 bool load_text() {
   gIntroText = new Texture();
   gIntroTextShadow = new Texture();
-  const char* prompt = SDL_NumJoysticks() > 0 ? "Press      to start" : "Press SPACE to start";
-  if (!make_text(gIntroText, gFont, prompt, COLOR_WHITE, "ERROR:  Could not load intro text") ||
-      !make_text(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow")) {
-    return false;
-  }
+  if (!make_prompt()) return false;
   gCreditsText1 = new Texture();
   gCreditsText2 = new Texture();
   gCreditsText3 = new Texture();
@@ -111,6 +106,15 @@ bool load_text() {
                    "ERROR:  Could not load credits text 2") &&
          make_text(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
                    "ERROR:  Could not load credits text 3");
+}
+
+// With a pad attached the prompt leaves six blanks for the button picture.
+// Made at loading, and again when the first pad comes or the last one goes.
+bool make_prompt() {
+  if (gIntroText == nullptr || gIntroTextShadow == nullptr) return false;
+  const char* prompt = open_pad_count() > 0 ? "Press      to start" : "Press SPACE to start";
+  return make_text(gIntroText, gFont, prompt, COLOR_WHITE, "ERROR:  Could not load intro text") &&
+         make_text(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow");
 }
 
 // Never fails: without a score file (or with one too short to hold a

@@ -6,6 +6,9 @@ bool load_sounds();
 bool load_music();
 bool load_fonts();
 bool load_text();
+// Makes the intro's start prompt and its shadow (both textures must exist)
+// for the pads attached now; false on failure.
+bool make_prompt();
 bool load_files();
 bool load_objects();
 bool load_player();

@@ -23,6 +23,7 @@ namespace {
 // The source tree's layout until find_folders decides otherwise.
 std::string data_dir = "data/";
 std::string user_dir = "data/";
+std::string config_dir = "data/";
 
 bool is_folder(const std::string& path) {
   struct stat st;
@@ -77,6 +78,7 @@ bool use_installed_data(const std::string& dir) {
     printf("WARNING:  Could not create the folder '%s':  %s\n", folder.c_str(), strerror(errno));
   data_dir = dir;
   user_dir = folder;
+  config_dir = user_config_folder(getenv("XDG_CONFIG_HOME"), home_folder());
   return true;
 }
 
@@ -100,7 +102,7 @@ bool find_folders() {
     std::string installed = installed_data_folder();
     if (!installed.empty() && is_folder(installed)) return use_installed_data(installed);
     if (is_folder("data")) {
-      data_dir = user_dir = "data/";
+      data_dir = user_dir = config_dir = "data/";
       return true;
     }
     if (!installed.empty()) printf("ERROR:  No game data in '%s' (beside the executable)\n", installed.c_str());
@@ -113,6 +115,10 @@ bool find_folders() {
 std::string data_file(const char* name) { return data_dir + name; }
 
 std::string user_file(const char* name) { return user_dir + name; }
+
+std::string config_file(const char* name) { return config_dir.empty() ? "" : config_dir + name; }
+
+bool make_config_folder() { return !config_dir.empty() && make_folders(config_dir); }
 
 std::string join_folder(const std::string& dir, const std::string& relative) {
   std::vector<std::string> parts;
@@ -134,8 +140,22 @@ std::string join_folder(const std::string& dir, const std::string& relative) {
   return joined;
 }
 
-std::string user_data_folder(const char* xdg_data_home, const char* home) {
-  if (xdg_data_home != nullptr && xdg_data_home[0] == '/') return with_slash(xdg_data_home) + "bonkhead/";
-  if (home != nullptr && home[0] == '/') return with_slash(home) + ".local/share/bonkhead/";
+namespace {
+
+// The XDG base directory rule: the variable when it holds an absolute path,
+// else the usual place under the home folder.
+std::string xdg_folder(const char* xdg_home, const char* home, const char* under_home) {
+  if (xdg_home != nullptr && xdg_home[0] == '/') return with_slash(xdg_home) + "bonkhead/";
+  if (home != nullptr && home[0] == '/') return with_slash(home) + under_home + "bonkhead/";
   return "";
+}
+
+}  // namespace
+
+std::string user_data_folder(const char* xdg_data_home, const char* home) {
+  return xdg_folder(xdg_data_home, home, ".local/share/");
+}
+
+std::string user_config_folder(const char* xdg_config_home, const char* home) {
+  return xdg_folder(xdg_config_home, home, ".config/");
 }

@@ -1,13 +1,17 @@
 // Where the game reads its files and keeps the best score.
 //
 // The build's own binary started in the source tree reads and writes data/
-// in the working directory, as it always has. An installed game reads its
-// data from the folder it was installed with, found from its own
-// executable, and keeps the best score in the player's data folder
-// ($XDG_DATA_HOME/bonkhead); it writes nowhere else.
+// in the working directory, as it always has, and keeps its settings there
+// too. An installed game reads its data from the folder it was installed
+// with, found from its own executable, keeps the best score in the player's
+// data folder ($XDG_DATA_HOME/bonkhead) and the settings in the player's
+// config folder ($XDG_CONFIG_HOME/bonkhead); it writes nowhere else.
 #pragma once
 
 #include <string>
+
+// The settings file, in the folder of config_file.
+constexpr const char* PREFS_FILE = "prefs.cfg";
 
 // Environment variable that names the data folder and overrides the search.
 constexpr const char* DATA_DIR_ENV = "BONKHEAD_DATA_DIR";
@@ -29,6 +33,15 @@ std::string data_file(const char* name);
 // "data/bh.dat" in the source tree.
 std::string user_file(const char* name);
 
+// The path of a file in the folder of the settings: "prefs.cfg" gives
+// "data/prefs.cfg" in the source tree; empty when the player has no such
+// folder.
+std::string config_file(const char* name);
+
+// The folder that holds config_file's files, made as needed (private to the
+// player, like every folder the game makes); false when it cannot be made.
+bool make_config_folder();
+
 // `relative` appended to the folder `dir`, "." and "dir/.." parts folded
 // away; the result ends in "/". `dir` is an absolute path without symlinks.
 std::string join_folder(const std::string& dir, const std::string& relative);
@@ -37,3 +50,8 @@ std::string join_folder(const std::string& dir, const std::string& relative);
 // `xdg_data_home` when that is an absolute path, else under
 // `home`/.local/share; empty when neither is absolute. Either may be null.
 std::string user_data_folder(const char* xdg_data_home, const char* home);
+
+// The player's folder for the game's settings, ending in "/": under
+// `xdg_config_home` when that is an absolute path, else under
+// `home`/.config; empty when neither is absolute. Either may be null.
+std::string user_config_folder(const char* xdg_config_home, const char* home);

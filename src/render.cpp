@@ -9,6 +9,8 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "note.h"
+#include "pads.h"
 #include "pause.h"
 #include "pause_sign.h"
 #include "pipes.h"
@@ -45,7 +47,7 @@ void render_prompt() {
   int tw = gIntroText->get_width();
   int th = gIntroText->get_height();
   gIntroText->set_position((gWidth - tw) / 2, th / 2 + bHeight);
-  if (SDL_NumJoysticks() > 0 && gAButton != nullptr) {
+  if (open_pad_count() > 0 && gAButton != nullptr) {
     int tx = gIntroText->get_pos_x();
     int ty = gIntroText->get_pos_y();
     int x = static_cast<int>(static_cast<float>(tx + tw / 2.5));
@@ -94,6 +96,7 @@ void render() {
     render_intro();
   }
   if (game_paused()) render_pause_sign();
+  render_note();
 }
 
 // Back to front: the pipes cover the face, the ground covers the pipes'

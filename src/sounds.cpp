@@ -2,26 +2,30 @@
 
 #include <SDL_mixer.h>
 
+#include "settings.h"
 #include "util.h"
+
+namespace {
+
+int volume(bool on) { return on ? MIX_MAX_VOLUME : 0; }
+
+}  // namespace
+
+void apply_volumes() {
+  Mix_VolumeMusic(volume(gPlayMusic));
+  Mix_Volume(-1, volume(gPlaySounds));
+}
 
 // Muting is by volume: the music plays on silently and effects are still
 // started, so unmuting is immediate.
 void toggle_music() {
-  if (gPlayMusic) {
-    Mix_VolumeMusic(0);
-    gPlayMusic = false;
-  } else {
-    Mix_VolumeMusic(MIX_MAX_VOLUME);
-    gPlayMusic = true;
-  }
+  gPlayMusic = !gPlayMusic;
+  Mix_VolumeMusic(volume(gPlayMusic));
+  keep_setting(SETTING_MUSIC);
 }
 
 void toggle_sounds() {
-  if (gPlaySounds) {
-    Mix_Volume(-1, 0);
-    gPlaySounds = false;
-  } else {
-    Mix_Volume(-1, MIX_MAX_VOLUME);
-    gPlaySounds = true;
-  }
+  gPlaySounds = !gPlaySounds;
+  Mix_Volume(-1, volume(gPlaySounds));
+  keep_setting(SETTING_SOUNDS);
 }

@@ -26,7 +26,6 @@ SDL_Color colors[COLOR_COUNT] = {};
 
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
-SDL_Joystick* gPad1 = nullptr;
 TTF_Font* gFont = nullptr;
 TTF_Font* gFontSmall = nullptr;
 TTF_Font* gFontTiny = nullptr;

@@ -78,7 +78,6 @@ extern SDL_Color colors[COLOR_COUNT];
 // Media handles.
 extern SDL_Window* gWindow;
 extern SDL_Renderer* gRenderer;
-extern SDL_Joystick* gPad1;
 extern TTF_Font* gFont;
 extern TTF_Font* gFontSmall;
 extern TTF_Font* gFontTiny;

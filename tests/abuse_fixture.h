@@ -13,6 +13,7 @@
 #include "clouds.h"
 #include "ground.h"
 #include "load.h"
+#include "note.h"
 #include "pipes.h"
 #include "stars.h"
 #include "support.h"
@@ -80,8 +81,10 @@ inline std::string unbounded_counts(size_t max_clouds) {
   return why.str();
 }
 
-// Textures the game holds apart from the clouds' own: the same after every
-// reset, whatever happened in the run.
+// Textures the game holds apart from the clouds' own and the one the notes
+// of M, S and F share: the same after every reset, whatever happened in the
+// run.
 inline long textures_besides_clouds() {
-  return live_textures() - (gClouds != nullptr ? static_cast<long>(gClouds->get_clouds().size()) : 0);
+  return live_textures() - (gClouds != nullptr ? static_cast<long>(gClouds->get_clouds().size()) : 0) -
+         (note_kept() ? 1 : 0);
 }

@@ -19,6 +19,8 @@
 #include "files.h"
 #include "init.h"
 #include "load.h"
+#include "note.h"
+#include "pads.h"
 #include "pause.h"
 #include "pause_sign.h"
 #include "render.h"
@@ -58,6 +60,7 @@ struct ScratchWorkingDirectory {
 // every call made from this binary (the game's code included) and hand on
 // to SDL's own; calls inside SDL itself go straight to SDL.
 long live_texture_count = 0;
+long made_texture_count = 0;
 
 template <typename Fn>
 Fn sdl_own(const char* name) {
@@ -74,7 +77,10 @@ extern "C" SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format,
   using Fn = SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int);
   static const Fn own = sdl_own<Fn>("SDL_CreateTexture");
   SDL_Texture* made = own(renderer, format, access, w, h);
-  if (made != nullptr) ++live_texture_count;
+  if (made != nullptr) {
+    ++live_texture_count;
+    ++made_texture_count;
+  }
   return made;
 }
 
@@ -82,7 +88,10 @@ extern "C" SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL
   using Fn = SDL_Texture* (*)(SDL_Renderer*, SDL_Surface*);
   static const Fn own = sdl_own<Fn>("SDL_CreateTextureFromSurface");
   SDL_Texture* made = own(renderer, surface);
-  if (made != nullptr) ++live_texture_count;
+  if (made != nullptr) {
+    ++live_texture_count;
+    ++made_texture_count;
+  }
   return made;
 }
 
@@ -94,6 +103,8 @@ extern "C" void SDL_DestroyTexture(SDL_Texture* texture) {
 }
 
 long live_textures() { return live_texture_count; }
+
+long made_textures() { return made_texture_count; }
 
 void reset_globals() {
   gWidth = DEFAULT_SCREEN_WIDTH;
@@ -134,6 +145,8 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   kill_objects();
   free_shared_assets();
+  free_note();
+  close_pads();
   if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);
   if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
   gRenderer = nullptr;

@@ -55,6 +55,10 @@ int run_game(const std::string& dir, const std::vector<std::string>& args, std::
 // not seen: compare counts taken under one renderer.
 long live_textures();
 
+// Textures created through the same two calls since the test binary
+// started, destroyed or not.
+long made_textures();
+
 // A fresh temporary directory holding a copy of the repository's data/.
 std::string make_game_dir();
 

@@ -1,0 +1,66 @@
+#include "note.h"
+
+#include <algorithm>
+
+#include "texture.h"
+#include "util.h"
+
+namespace {
+
+Texture* note = nullptr;
+Uint32 shown_at = 0;
+bool shown = false;
+
+// Opacity of the note and of its box as it fades out in its last moments.
+Uint8 fade(Uint8 full, Uint32 age) {
+  const Uint32 left = NOTE_MS - age;
+  if (left >= NOTE_FADE_MS) return full;
+  return static_cast<Uint8>(full * left / NOTE_FADE_MS);
+}
+
+}  // namespace
+
+void show_note(const char* text) {
+  if (gFontSmall == nullptr) return;
+  if (note == nullptr) note = new Texture();
+  shown = note->create_texture_from_string(gFontSmall, text, colors[COLOR_WHITE]);
+  shown_at = SDL_GetTicks();
+}
+
+bool note_showing(Uint32 now) { return shown && now - shown_at < NOTE_MS; }
+
+void render_note() { render_note_at(SDL_GetTicks()); }
+
+// Centred on a dark box just above the ground line. In a window too narrow
+// for the text it shrinks to fit, so it stays whole at any window size.
+SDL_Rect note_area() {
+  if (note == nullptr) return SDL_Rect{0, 0, 0, 0};
+  const int pad = note->get_height() / 4;
+  const int room = std::max(1, gWidth - 4 * pad);
+  int w = note->get_width();
+  int h = note->get_height();
+  if (w > room) {
+    h = h * room / w;
+    w = room;
+  }
+  return SDL_Rect{(gWidth - w) / 2 - pad, std::max(0, bHeight - h - 3 * pad), w + 2 * pad, h + 2 * pad};
+}
+
+void render_note_at(Uint32 now) {
+  if (!note_showing(now)) return;
+  const SDL_Rect box = note_area();
+  const int pad = note->get_height() / 4;
+  const Uint32 age = now - shown_at;
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, fade(160, age));
+  SDL_RenderFillRect(gRenderer, &box);
+  note->set_alpha(fade(255, age));
+  note->render(box.x + pad, box.y + pad, box.w - 2 * pad, box.h - 2 * pad, nullptr);
+}
+
+bool note_kept() { return note != nullptr && note->is_loaded(); }
+
+void free_note() {
+  delete note;
+  note = nullptr;
+  shown = false;
+}

@@ -1,0 +1,29 @@
+// A short line over the scene that tells what a key just did ("Music off"),
+// shown for a moment and then faded out. Its text is drawn into a texture
+// once per note, never per frame.
+#pragma once
+
+#include <SDL.h>
+
+// How long a note stays, the fade at its end included.
+constexpr Uint32 NOTE_MS = 1500;
+constexpr Uint32 NOTE_FADE_MS = 400;
+
+// Shows `text` from now on, in place of any note still showing.
+void show_note(const char* text);
+
+// Draws the note, if one is showing, over everything drawn before it.
+void render_note();
+void render_note_at(Uint32 now);
+
+// Where the note's box lies in the window, its text inside.
+SDL_Rect note_area();
+
+// A note was shown less than NOTE_MS before `now`.
+bool note_showing(Uint32 now);
+
+// The note's texture exists: made by the first note, kept for the next.
+bool note_kept();
+
+// Frees the note's texture; before the renderer goes.
+void free_note();

@@ -1,0 +1,50 @@
+// The player's settings, kept between runs: music, sound effects and full
+// screen. They live in a small text file (PREFS_FILE, in the folder of
+// config_file), one "name = on" or "name = off" line each:
+//
+//   # Bonkhead settings
+//   music = on
+//   sounds = on
+//   fullscreen = off
+//
+// The file is read once at start-up and saved only when a setting changes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct Settings {
+  bool music = true;
+  bool sounds = true;
+  bool fullscreen = false;
+};
+
+bool operator==(const Settings& a, const Settings& b);
+
+// Larger settings files are not read: they are not ours.
+constexpr size_t SETTINGS_MAX_BYTES = 4096;
+
+// One setting, as M, S and F change it.
+enum Setting { SETTING_MUSIC, SETTING_SOUNDS, SETTING_FULLSCREEN };
+
+// The settings in `text`, over the defaults. Blank lines, lines starting
+// with '#' and names it does not know (from a later version) are skipped;
+// any other line that is not "name = on|off" makes the whole text garbled:
+// false, with the line's number in `bad_line`.
+bool parse_settings(const std::string& text, Settings& out, int& bad_line);
+
+// The text of a settings file holding `s`.
+std::string format_settings(const Settings& s);
+
+// The settings in the file at `path`: the defaults when it is missing, and
+// also, after one warning, when it cannot be read, is too large or garbled.
+Settings read_settings(const std::string& path);
+
+// Start-up, before the window opens: reads the settings file and sets
+// gPlayMusic, gPlaySounds, gFullscreen and gScale from it. With gMute this
+// run starts silent whatever the file says; the file keeps its values.
+void load_settings();
+
+// After M, S or F: the new value of that switch is kept, saved when it
+// differs from the file's, and shown in a note.
+void keep_setting(Setting which);

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The settings through the real game in a real X window: M, S and F pressed
+# with xdotool land in data/prefs.cfg at once, and a run started with -m
+# leaves the saved music and effects alone. Screenshots of the notes go to BONKHEAD_SHOTS when set.
+# Usage: e2e_settings.sh BONKHEAD_BINARY SOURCE_DIR
+set -euo pipefail
+. "$(dirname "$0")/game_window.sh"
+
+BIN=$(readlink -f "$1")
+SRC=$(readlink -f "$2")
+WORK=$(mktemp -d /tmp/bonkhead-e2e-XXXXXX)
+SHOTS=${BONKHEAD_SHOTS:-$WORK}
+trap cleanup EXIT
+
+start_xvfb
+
+cp -r "$SRC/data" "$WORK/data"
+rm -f "$WORK/data/bh.dat" "$WORK/data/prefs.cfg"
+PREFS=$WORK/data/prefs.cfg
+cd "$WORK"
+
+start_game() {
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  GAME_PID=$!
+  game_window "$GAME_PID" || fail "no window titled Bonkhead: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+}
+
+key() { xdotool key --window "$WID" "$1"; }
+shot() { import -window "$WID" "$SHOTS/$1.png"; }
+geometry() { xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}'; }
+
+# Waits (on a loaded machine, up to a minute) until the command succeeds.
+eventually() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+    sleep 0.1
+  done
+}
+saved() { grep -qx "$1" "$PREFS" 2>/dev/null; }
+sized() { [ "$(geometry)" = "$1" ]; }
+
+quit_game() {
+  key Escape
+  for _ in $(seq 300); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit on Escape"
+  wait "$GAME_PID" && status=0 || status=$?
+  GAME_PID=""
+  [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+  [ ! -s "$WORK/err.txt" ] || fail "the game wrote to standard error: $(cat "$WORK/err.txt")"
+}
+
+start_game
+sized 1280x720 || fail "first start in a $(geometry) window"
+key m
+eventually saved "music = off" || fail "M was not saved: $(cat "$PREFS" 2>&1)"
+shot note-music
+key s
+eventually saved "sounds = off" || fail "S was not saved: $(cat "$PREFS")"
+shot note-sounds
+key f
+eventually saved "fullscreen = on" || fail "F was not saved: $(cat "$PREFS")"
+# Xvfb runs no window manager to carry out the switch, so the window keeps
+# its size here (the tests in the process check the start in full screen).
+shot note-fullscreen
+quit_game
+echo "M, S, F saved: $(grep -v '^#' "$PREFS" | paste -sd' ')"
+
+printf 'music = on\nsounds = on\nfullscreen = on\n' >"$PREFS"
+cp "$PREFS" "$WORK/before"
+start_game -m
+sleep 1
+cmp -s "$PREFS" "$WORK/before" || fail "-m rewrote the file: $(cat "$PREFS")"
+key f
+eventually saved "fullscreen = off" || fail "F in a -m run was not saved: $(cat "$PREFS")"
+saved "music = on" && saved "sounds = on" || fail "-m saved its silence: $(cat "$PREFS")"
+quit_game
+echo "-m: the saved music and effects kept"
+echo "1 passed, 0 failed"

@@ -1,0 +1,340 @@
+// The settings file: what is read from it (garbled and hostile files
+// included), when it is saved, and the note that tells what a key did.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "init.h"
+#include "note.h"
+#include "object_fixture.h"
+#include "paths.h"
+#include "render.h"
+#include "resize.h"
+#include "settings.h"
+#include "sounds.h"
+
+namespace {
+
+const std::string kPrefs = "data/prefs.cfg";
+
+int count_of(const std::string& text, const std::string& word) {
+  int n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+TEST(SettingsText, ParsesOursAndRefusesTheRest) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool ok;
+    Settings want;  // when ok
+    int bad_line;   // when not
+  };
+  const Settings defaults;
+  const std::vector<Case> cases = {
+      {"empty", "", true, defaults, 0},
+      {"ours", "# Bonkhead settings\nmusic = off\nsounds = on\nfullscreen = on\n", true, {false, true, true}, 0},
+      {"no spaces, no last line end", "sounds=off", true, {true, false, false}, 0},
+      {"windows line ends and tabs", "music\t=\toff\r\n\r\nfullscreen = on\r\n", true, {false, true, true}, 0},
+      {"any case", "MUSIC = Off\nFullScreen = ON\n", true, {false, true, true}, 0},
+      {"a later version's names are skipped", "volume = 7\nmusic = off\n", true, {false, true, false}, 0},
+      {"last one wins", "music = off\nmusic = on\n", true, defaults, 0},
+      {"comments and blank lines", "  # music = off\n\n   \nsounds = off\n", true, {true, false, false}, 0},
+      {"no equals sign", "music = on\nmusic off\n", false, defaults, 2},
+      {"not on or off", "music = maybe\n", false, defaults, 1},
+      {"nothing after the sign", "fullscreen =\n", false, defaults, 1},
+      {"two values", "sounds = on off\n", false, defaults, 1},
+      {"two signs", "music = on = off\n", false, defaults, 1},
+      {"no name", "= on\n", false, defaults, 1},
+      {"a name that is no name", "mu sic = on\n", false, defaults, 1},
+      {"a NUL byte", std::string("music = on\nsounds = o\0n\n", 24), false, defaults, 2},
+      {"binary", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", false, defaults, 1},
+      {"a file from elsewhere", "[Settings]\nmusic=off\n", false, defaults, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings got{false, false, true};
+    int bad_line = 0;
+    ASSERT_EQ(parse_settings(c.text, got, bad_line), c.ok);
+    if (c.ok) {
+      EXPECT_TRUE(got == c.want);
+    } else {
+      EXPECT_EQ(bad_line, c.bad_line);
+      EXPECT_TRUE(got == (Settings{false, false, true})) << "a refused text changed the settings";
+    }
+  }
+}
+
+TEST(SettingsText, EveryCombinationRoundTrips) {
+  for (int bits = 0; bits < 8; ++bits) {
+    const Settings s{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+    Settings back{!s.music, !s.sounds, !s.fullscreen};
+    int bad_line = 0;
+    ASSERT_TRUE(parse_settings(format_settings(s), back, bad_line)) << format_settings(s);
+    EXPECT_TRUE(back == s) << format_settings(s);
+  }
+}
+
+// Random bytes, and our own file with random bytes changed, put in or cut
+// out: the parser either takes the text or names a line of it, and never
+// reads past its end (the sanitized build checks that).
+TEST(SettingsText, GarbledTextsNeverCrash) {
+  std::mt19937 random(14);
+  const std::string ours = format_settings(Settings{false, true, true});
+  int refused = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    if (round % 2 == 0) {
+      text.resize(random() % 64);
+      for (char& c : text) c = static_cast<char>(random() % 256);
+    } else {
+      text = ours;
+      for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
+        const size_t at = random() % (text.size() + 1);
+        const char c = static_cast<char>(random() % 256);
+        switch (random() % 3) {
+          case 0:
+            if (at < text.size()) text[at] = c;
+            break;
+          case 1:
+            text.insert(at, 1, c);
+            break;
+          default:
+            text.erase(at, 1);
+            break;
+        }
+      }
+    }
+    Settings s;
+    int bad_line = 0;
+    if (!parse_settings(text, s, bad_line)) {
+      ++refused;
+      const int lines = 1 + count_of(text, "\n");
+      EXPECT_GE(bad_line, 1);
+      EXPECT_LE(bad_line, lines);
+    }
+  }
+  EXPECT_GT(refused, 10000) << "random bytes were taken for settings";
+}
+
+// The real file in a scratch copy of data/, read the way start-up reads it.
+class SettingsFile : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(dir_.enter());
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    dir_.leave();
+  }
+
+  // What load_settings prints, with the switches it set.
+  static std::string load() {
+    testing::internal::CaptureStdout();
+    load_settings();
+    return testing::internal::GetCapturedStdout();
+  }
+
+  GameDir dir_;
+};
+
+TEST_F(SettingsFile, BadFilesGiveTheDefaultsAndOneWarning) {
+  struct Case {
+    const char* name;
+    std::string setup;  // shell, in data/
+    int warnings;
+  };
+  const std::vector<Case> cases = {
+      {"missing", "true", 0},
+      {"garbled", "printf 'music = off\\n\\x01\\x02\\xff\\n' > prefs.cfg", 1},
+      {"oversized", "yes 'music = off' | head -c 5000 > prefs.cfg", 1},
+      {"a folder", "mkdir prefs.cfg", 1},
+      {"a pipe with no writer", "mkfifo prefs.cfg", 1},
+      {"a link to nowhere", "ln -s nowhere prefs.cfg", 0},
+      {"a link in a loop", "ln -s prefs.cfg prefs.cfg", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::system(("cd data && rm -rf prefs.cfg && " + c.setup).c_str()), 0);
+    gPlayMusic = gPlaySounds = false;
+    set_fullscreen_switch(true);
+    const std::string out = load();
+    EXPECT_EQ(count_of(out, "\n"), c.warnings) << out;
+    EXPECT_EQ(count_of(out, "WARNING:  "), c.warnings) << out;
+    EXPECT_TRUE(gPlayMusic && gPlaySounds && !gFullscreen);
+    EXPECT_EQ(gScale, 4);
+  }
+}
+
+TEST_F(SettingsFile, UnreadableFileGivesTheDefaultsAndOneWarning) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  write_file(kPrefs, "music = off\n");
+  ASSERT_EQ(chmod(kPrefs.c_str(), 0), 0);
+  const std::string out = load();
+  EXPECT_EQ(out.rfind("WARNING:  Could not read the settings file 'data/prefs.cfg', using the defaults:  ", 0), 0u)
+      << out;
+  EXPECT_EQ(count_of(out, "\n"), 1) << out;
+  EXPECT_TRUE(gPlayMusic);
+}
+
+TEST_F(SettingsFile, TheLargestFileReadIsStillRead) {
+  std::string text = "fullscreen = on\n";
+  text.resize(SETTINGS_MAX_BYTES, '#');
+  write_file(kPrefs, text);
+  EXPECT_EQ(load(), "");
+  EXPECT_TRUE(gFullscreen);
+  EXPECT_EQ(gScale, 3);
+  write_file(kPrefs, text + "#");
+  EXPECT_EQ(load(), "WARNING:  The settings file 'data/prefs.cfg' is larger than 4096 bytes; using the defaults\n");
+  EXPECT_FALSE(gFullscreen);
+}
+
+// -m silences the run, not the file; a key pressed in such a run saves the
+// player's choice, and only when it differs from the file's.
+TEST_F(SettingsFile, MuteOptionLeavesTheFileAlone) {
+  gMute = true;
+  EXPECT_EQ(load(), "");
+  EXPECT_FALSE(gPlayMusic);
+  EXPECT_FALSE(gPlaySounds);
+  toggle_music();  // back to what the (missing) file says: nothing to save
+  EXPECT_TRUE(gPlayMusic);
+  struct stat st;
+  EXPECT_NE(stat(kPrefs.c_str(), &st), 0) << read_file(kPrefs);
+  toggle_fullscreen();
+  EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, true})) << "the silence of -m was saved";
+}
+
+class SettingsInGame : public ObjectTest {};
+
+// What M, S and F change is in the file at once and comes back at the next
+// start; the file is not written when nothing changed.
+TEST_F(SettingsInGame, RoundTripThroughTheFile) {
+  testing::internal::CaptureStdout();
+  load_settings();
+  push_key(SDL_KEYUP, SDLK_m);
+  push_key(SDL_KEYUP, SDLK_s);
+  run_frame();
+  EXPECT_EQ(read_file(kPrefs), format_settings(Settings{false, false, false}));
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  EXPECT_EQ(Mix_Volume(-1, -1), 0);
+  push_key(SDL_KEYUP, SDLK_f);
+  run_frame();
+  EXPECT_EQ(read_file(kPrefs), format_settings(Settings{false, false, true}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  reset_globals();
+  load_settings();
+  EXPECT_FALSE(gPlayMusic);
+  EXPECT_FALSE(gPlaySounds);
+  EXPECT_TRUE(gFullscreen);
+  EXPECT_EQ(gScale, 3);
+  struct stat before;
+  ASSERT_EQ(stat(kPrefs.c_str(), &before), 0);
+  keep_setting(SETTING_MUSIC);  // nothing changed
+  struct stat after;
+  ASSERT_EQ(stat(kPrefs.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "saved without a change";
+}
+
+// A folder where the file should be: neither read nor saved over.
+TEST_F(SettingsInGame, FailedSaveWarnsOnceAndPlaysOn) {
+  ASSERT_EQ(mkdir(kPrefs.c_str(), 0700), 0);
+  testing::internal::CaptureStdout();
+  load_settings();
+  const std::string read = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(read.rfind("WARNING:  Could not read the settings file 'data/prefs.cfg', using the defaults:  ", 0), 0u)
+      << read;
+  testing::internal::CaptureStdout();
+  toggle_music();
+  toggle_sounds();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "WARNING:  Could not save the settings to 'data/prefs.cfg'\n");
+  EXPECT_FALSE(gPlayMusic);
+  EXPECT_FALSE(gPlaySounds);
+  struct stat st;
+  ASSERT_EQ(stat(kPrefs.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// The note's text becomes a texture once per change, never per frame, and
+// goes after its time.
+TEST_F(SettingsInGame, NoteIsMadeOncePerChange) {
+  ASSERT_TRUE(load_objects());
+  load_settings();
+  run_frame();
+  long made = made_textures();
+  push_key(SDL_KEYUP, SDLK_m);
+  run_frame();
+  EXPECT_EQ(made_textures(), made + 1);
+  for (int i = 0; i < 30; ++i) run_frame();
+  EXPECT_EQ(made_textures(), made + 1) << "the note was made again while it showed";
+  push_key(SDL_KEYUP, SDLK_s);
+  run_frame();
+  EXPECT_EQ(made_textures(), made + 2);
+  EXPECT_FALSE(note_showing(SDL_GetTicks() + NOTE_MS));
+}
+
+// The note lies inside the window at every size the game supports, and
+// shows over the scene: dark box, light letters.
+TEST_F(SettingsInGame, NoteStaysInsideTheWindow) {
+  ASSERT_TRUE(load_objects());
+  for (SDL_Point size : {SDL_Point{1280, 720}, SDL_Point{800, 600}, SDL_Point{640, 480}, SDL_Point{320, 240}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    SDL_SetWindowSize(gWindow, size.x, size.y);
+    push_resize(size.x, size.y);
+    run_frame();
+    show_note("Sound effects off");  // the longest
+    const Uint32 shown = SDL_GetTicks();
+    const SDL_Rect box = note_area();
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.w, gWidth);
+    EXPECT_LE(box.y + box.h, bHeight) << "over the ground";
+    EXPECT_GT(box.h, 0);
+    SDL_SetRenderDrawColor(gRenderer, 255, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    render_note_at(shown);
+    const std::vector<Uint32> px = read_screen(const_cast<SDL_Rect*>(&box));
+    int dark = 0;
+    int light = 0;
+    for (Uint32 p : px) {
+      dark += red_of(p) < 128 && green_of(p) < 64 ? 1 : 0;
+      light += red_of(p) > 200 && green_of(p) > 200 && blue_of(p) > 200 ? 1 : 0;
+    }
+    EXPECT_GT(dark, static_cast<int>(px.size()) / 3);
+    EXPECT_GT(light, static_cast<int>(px.size()) / 50);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Full screen from the file applies when the window opens, with the face's
+// full-screen scale, and the game is laid out for the window it got.
+TEST_F(SettingsFile, SavedFullScreenOpensFullScreen) {
+  SDL_DestroyRenderer(gRenderer);
+  SDL_DestroyWindow(gWindow);
+  gRenderer = nullptr;
+  write_file(kPrefs, "fullscreen = on\n");
+  EXPECT_EQ(load(), "");
+  ASSERT_TRUE(init_window_stuff());
+  EXPECT_EQ(SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+  EXPECT_EQ(gScale, 3);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(gWindow, &w, &h);
+  EXPECT_EQ(gWidth, w);
+  EXPECT_EQ(gHeight, h);
+  EXPECT_EQ(bHeight, ground_line(h));
+}
+
+}  // namespace
