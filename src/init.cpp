@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "paths.h"
+#include "signals.h"
 #include "util.h"
 
 // The id of the game's desktop entry; the build sets it with the entry's name.
@@ -137,6 +138,7 @@ bool init_window_stuff() {
 bool init() {
   name_window_class();
   if (!init_sdl() || !init_window_stuff()) return false;
+  quit_on_hangup();
   set_window_icon();
   init_colors();
   srand(static_cast<unsigned>(time(nullptr)));

@@ -264,9 +264,11 @@ int run_game(const std::string& dir, const std::vector<std::string>& args, std::
   const std::string err_path = out_dir + "/stderr";
   // SIGTERM becomes a quit event inside the game, so a game that did start
   // shuts down normally after the time limit and reports its own status; a
-  // game that ignores it is killed 20 seconds later.
+  // game that ignores it is killed two minutes later (a net for a hung game
+  // only: on a loaded machine a score-file test starts many games at once,
+  // and a game told to quit while it still loads may take long to do so).
   std::string cmd = "cd " + shell_quote(dir) + " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + launcher +
-                    " timeout --preserve-status -s TERM -k 20 5 " + shell_quote(binary);
+                    " timeout --preserve-status -s TERM -k 120 5 " + shell_quote(binary);
   for (const std::string& a : args) cmd += " " + shell_quote(a);
   cmd += " </dev/null >" + shell_quote(out_path) + " 2>" + shell_quote(err_path);
   int status = std::system(cmd.c_str());

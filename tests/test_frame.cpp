@@ -108,10 +108,14 @@ TEST(Timer, CountsPausesAndStops) {
   EXPECT_GE(frozen, running);
   SDL_Delay(30);
   EXPECT_EQ(t.get_ticks(), frozen);
+  const Uint32 resumed_at = SDL_GetTicks();
   t.toggle();
   EXPECT_FALSE(t.is_paused());
-  EXPECT_GE(t.get_ticks(), frozen);
-  EXPECT_LT(t.get_ticks(), frozen + 25);  // the paused 30 ms do not count
+  const Uint32 resumed = t.get_ticks();
+  // The paused 30 ms do not count: only the time since the resume is added,
+  // however long the machine takes between these lines.
+  EXPECT_GE(resumed, frozen);
+  EXPECT_LE(resumed, frozen + (SDL_GetTicks() - resumed_at));
   t.stop();
   EXPECT_FALSE(t.is_started());
   EXPECT_EQ(t.get_ticks(), 0u);
