@@ -230,7 +230,10 @@ std::string launcher_for(Player p) {
     case Player::kFsyncEio:
       return shim + "EIO";
     case Player::kUserFsyncEio:
-      return launcher_for(Player::kUser) + " " + shim + "EIO";
+      // As for kUser, without the leak check, which the shim's own
+      // ASAN_OPTIONS would otherwise bring back.
+      return (running_as_root() ? kAsPlayer + " " : "") + "env LD_PRELOAD=" + BONKHEAD_FSYNC_SHIM +
+             " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0:verify_asan_link_order=0\" BONKHEAD_FSYNC_ERROR=EIO";
     case Player::kFolderFsyncEio:
       return shim + "EIO BONKHEAD_FSYNC_FOLDERS_ONLY=1";
   }
