@@ -42,8 +42,8 @@ struct GameRun {
   std::string err;
 };
 
-// The real program in each directory, all at once: each run takes the five
-// seconds that run_game gives it before telling it to quit.
+// The real program in each directory, all at once: each plays the frames
+// that run_game gives it, then quits.
 std::vector<GameRun> run_games_at_once(const std::vector<std::string>& dirs) {
   std::vector<GameRun> runs(dirs.size());
   std::vector<std::thread> games;

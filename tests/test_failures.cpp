@@ -63,7 +63,7 @@ struct GameRun {
   std::string err;
 };
 
-// All at once: each game runs the five seconds that run_game gives it.
+// All at once: each game plays the frames that run_game gives it.
 // Runs without a directory are left out.
 void run_all(std::vector<GameRun>& runs) {
   std::vector<std::thread> games;

@@ -81,7 +81,7 @@ TEST(CommandLine, UnknownArgumentIsWarnedAndTheGameRuns) {
   std::string dir = make_game_dir();
   ASSERT_FALSE(dir.empty());
   std::string out, err;
-  // The run ends through SIGTERM, which the game takes as a quit.
+  // The run ends as every run_game run does: a quit after its frames.
   EXPECT_EQ(run_game(dir, {"--bogus", "-m", "-l"}, out, err), 0);
   EXPECT_EQ(out.rfind(warning("--bogus"), 0), 0u) << out;
   EXPECT_NE(out.find("Created file 'data/bh.dat'\n"), std::string::npos) << out;
