@@ -24,7 +24,7 @@ build-asan:
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBONKHEAD_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 
-# Configured with the prefix too, so the man page names the real data folder.
+# Configured with the prefix too: the build then reports the folders it installs to.
 install: deps
 	cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
 	cmake --build build -j $(JOBS)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "files.h"
 #include "menu.h"
 #include "paths.h"
 #include "reset.h"
@@ -122,6 +123,8 @@ void Face::kill() {
   Mix_PlayChannelTimed(-1, gFaceKilled, 0, -1);
   gMoveSpeed = 0;
   lift = GRAVITY;
+  // A new best goes to disk at once, before the panel shows it.
+  if (gFiles != nullptr) gFiles->save_new_best();
   if (gMenu != nullptr) gMenu->start(1);
 }
 

@@ -1,9 +1,11 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -22,15 +24,19 @@ Files::~Files() {
 namespace {
 
 // The file holds the score as four little-endian bytes, whatever the host.
-void encode_score(int value, unsigned char bytes[4]) {
+constexpr size_t SCORE_SIZE = 4;
+
+std::string encode_score(int value) {
   std::uint32_t v;
   std::memcpy(&v, &value, sizeof v);
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFFu);
+  std::string bytes(SCORE_SIZE, '\0');
+  for (size_t i = 0; i < SCORE_SIZE; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFFu);
+  return bytes;
 }
 
-int decode_score(const unsigned char bytes[4]) {
+int decode_score(const unsigned char* bytes) {
   std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
+  for (size_t i = 0; i < SCORE_SIZE; ++i) v |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
   std::int32_t value;
   std::memcpy(&value, &v, sizeof value);
   return value;
@@ -97,6 +103,52 @@ std::string resolve_links(std::string path) {
   return path;
 }
 
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Another copy of the game holds the lock only while it saves, a moment;
+// one that holds it for longer (stopped, or stuck on a dead disk) is not
+// waited for beyond this, and the save is given up.
+constexpr int LOCK_TRIES = 200;
+constexpr useconds_t LOCK_PAUSE_US = 10000;
+
+// The folder, open and locked against every other save through save_file:
+// a lock on the folder, not on the file, because the save replaces the
+// file, and a lock on the old file would not stop a second save that opens
+// the new one. A file system without locks lets the save go on unlocked.
+// -1 when the folder cannot be opened or stays locked.
+int lock_folder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  for (int tries = 0; tries < LOCK_TRIES; ++tries) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return fd;
+    usleep(LOCK_PAUSE_US);
+  }
+  ::close(fd);
+  return -1;
+}
+
+// Up to `size` bytes from the start of the regular file at `path`, itself
+// not a link; false when it cannot be read.
+bool read_current(const std::string& path, size_t size, std::string& bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st;
+  bytes.resize(size);
+  ssize_t got = -1;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    got = read_fully(fd, reinterpret_cast<unsigned char*>(&bytes[0]), size);
+  }
+  ::close(fd);
+  bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return got >= 0;
+}
+
 bool write_at_start(int fd, const unsigned char* bytes, size_t size) {
   size_t done = 0;
   while (done < size) {
@@ -106,6 +158,10 @@ bool write_at_start(int fd, const unsigned char* bytes, size_t size) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+bool write_at_start(int fd, const std::string& bytes) {
+  return write_at_start(fd, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // Some file systems cannot sync a file at all and answer EINVAL or ENOTSUP:
@@ -132,18 +188,27 @@ bool keep_attributes(int fd, const struct stat* old) {
   return fchmod(fd, old->st_mode & 07777) == 0;
 }
 
-// The usual save: a fresh file beside the target takes the score, reaches
-// the disk and only then replaces the target in one rename, so a crash at
-// any moment leaves the old score or the new one. Only a regular file is
-// ever replaced, and only one this user may write, as a plain write would
-// require. When no file can be made in that folder, the existing file is
-// rewritten in place: four bytes at its start, all within its first disk
-// block, then anything after them cut off.
-bool save_score(const std::string& target, const unsigned char* bytes, size_t size) {
+// The usual save: a fresh file beside the target takes the bytes, reaches
+// the disk and only then replaces the target in one rename, which reaches
+// the disk with the folder's sync; so a crash at any moment leaves the old
+// file or the new one. Only a regular file is ever replaced, and only one
+// this user may write, as a plain write would require. When no file can be
+// made in that folder, the existing file is rewritten in place: the bytes
+// at its start (a score's four lie within its first disk block), then
+// anything after them cut off. Runs with `folder`, the target's folder,
+// open and locked.
+bool save_locked(const std::string& target, int folder, std::string bytes, size_t limit, const SaveChoice& choose) {
   struct stat old;
   const bool exists = lstat(target.c_str(), &old) == 0;
   if (!exists && !is_missing(errno)) return false;
   if (exists && !S_ISREG(old.st_mode)) return false;
+  if (choose) {
+    // A file whose content cannot be read is never replaced: what it holds
+    // is unknown.
+    std::string current;
+    if (exists && !read_current(target, std::max(limit, bytes.size()) + 1, current)) return false;
+    if (!choose(exists ? &current : nullptr, bytes)) return true;
+  }
   int existing = -1;
   if (exists) {
     existing = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
@@ -157,14 +222,16 @@ bool save_score(const std::string& target, const unsigned char* bytes, size_t si
   const int fd = mkstemp(&temp[0]);
   bool ok = false;
   if (fd >= 0) {
-    ok = keep_attributes(fd, exists ? &old : nullptr) && write_at_start(fd, bytes, size) && sync_done(fd);
+    ok = keep_attributes(fd, exists ? &old : nullptr) && write_at_start(fd, bytes) && sync_done(fd);
     ok = ::close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
+    ok = ok && sync_done(folder);
     if (existing >= 0) ::close(existing);
   } else if (existing >= 0) {
-    ok = write_at_start(existing, bytes, size) &&
-         (old.st_size <= static_cast<off_t>(size) || ftruncate(existing, static_cast<off_t>(size)) == 0) &&
+    ok = write_at_start(existing, bytes) &&
+         (old.st_size <= static_cast<off_t>(bytes.size()) ||
+          ftruncate(existing, static_cast<off_t>(bytes.size())) == 0) &&
          sync_done(existing);
     ok = ::close(existing) == 0 && ok;
   }
@@ -173,36 +240,71 @@ bool save_score(const std::string& target, const unsigned char* bytes, size_t si
 
 }  // namespace
 
+bool link_allowed(const std::string& path, size_t limit) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  if (stat(path.c_str(), &st) != 0) return is_missing(errno);
+  return S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= limit;
+}
+
+// Saves through symbolic links, beside the file they end on, so the links
+// keep pointing at the file.
+bool save_file(const std::string& path, const std::string& bytes, size_t limit, const SaveChoice& choose) {
+  const std::string target = resolve_links(path);
+  const int folder = lock_folder(folder_of(target));
+  if (folder < 0) return false;
+  // Looked at only under the lock, like everything the save decides on.
+  const bool ok = link_allowed(path, limit) && save_locked(target, folder, bytes, limit, choose);
+  ::close(folder);  // lets the lock go
+  return ok;
+}
+
 // Only the first four bytes count; a shorter file holds no score. A file
 // that is there but cannot be read (no permission, an I/O error, not a
-// regular file) is marked so that no save ever replaces it: its score is
-// unknown, and writing ours over it could lose a better one.
+// regular file, a link to anything but a name not made yet or a file small
+// enough to be a score) is marked so that no save ever replaces it: its
+// score is unknown, and writing ours over it could lose a better one or
+// whatever else that file holds.
 bool Files::read_score() {
-  unsigned char bytes[4];
-  const ssize_t got = read_file_start(data_path.c_str(), bytes, sizeof bytes);
+  unsigned char bytes[SCORE_SIZE];
+  ssize_t got = -1;
+  if (link_allowed(data_path, SCORE_SIZE)) {
+    got = read_start(data_path.c_str(), bytes, sizeof bytes);
+  } else {
+    errno = EINVAL;
+  }
   unreadable = got < 0 && !is_missing(errno);
+  stored_best = gHighScore;
   if (got != static_cast<ssize_t>(sizeof bytes)) {
     printf("WARNING:  Could not read from data file '%s' \n", data_path.c_str());
     return false;
   }
-  gHighScore = decode_score(bytes);
+  gHighScore = stored_best = decode_score(bytes);
   return true;
 }
 
+// Under the save's lock the file is read again: another copy of the game
+// may have saved a higher best since, and that one stays.
 bool Files::write_score() {
-  unsigned char bytes[4];
-  encode_score(gHighScore, bytes);
-  const bool ok = !unreadable && save_file(data_path, bytes, sizeof bytes);
+  auto keep_higher = [](const std::string* current, std::string& bytes) {
+    if (current != nullptr && current->size() >= SCORE_SIZE) {
+      gHighScore = std::max(gHighScore, decode_score(reinterpret_cast<const unsigned char*>(current->data())));
+    }
+    bytes = encode_score(gHighScore);
+    return current == nullptr || *current != bytes;
+  };
+  const bool ok = !unreadable && save_file(data_path, encode_score(gHighScore), SCORE_SIZE, keep_higher);
   if (!ok) printf("WARNING:  Could not open data file '%s' for writing\n", data_path.c_str());
+  if (ok) stored_best = gHighScore;
   return ok;
 }
 
-ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size) { return read_start(path, bytes, size); }
-
-// Saves through symbolic links, beside the file they end on, so the links
-// keep pointing at it.
-bool save_file(const std::string& path, const unsigned char* bytes, size_t size) {
-  return save_score(resolve_links(path), bytes, size);
+// Tried once for each new best: a failed save is not repeated at every
+// death, only again at exit.
+bool Files::save_new_best() {
+  if (gHighScore <= stored_best) return true;
+  stored_best = gHighScore;
+  return write_score();
 }
 
 bool Files::open_file(const char* path, const char* mode) {
@@ -210,3 +312,5 @@ bool Files::open_file(const char* path, const char* mode) {
   file = fopen(path, mode);
   return file != nullptr;
 }
+
+ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size) { return read_start(path, bytes, size); }

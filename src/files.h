@@ -3,8 +3,34 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
+
+// Decides, while a save holds its lock, what goes into the file given what
+// the file holds now (`current`, null when there is no file yet; at most its
+// first few bytes, see save_file). Returns false to leave the file as it is;
+// otherwise `bytes` is written, and may be changed first.
+using SaveChoice = std::function<bool(const std::string* current, std::string& bytes)>;
+
+// Writes `bytes` to the file at `path` so that a crash or a power cut at any
+// moment leaves either the old file whole or the new one, and the new one
+// (its folder entry included) is on the disk when this returns true.
+// Saves through this function from several processes never interleave: each
+// holds an exclusive lock on the file's folder from its first look at the
+// file to its last write, and `choose`, when given, runs under that lock with
+// what the file holds then (up to `limit` + 1 bytes, or `bytes`'s size + 1).
+// Symbolic links are followed only to a regular file of at most `limit`
+// bytes, or to a name that does not exist yet; a link to anything else, and
+// anything at the path but a regular file, is never written. False when the
+// file was not saved (nothing printed); true also when `choose` declined.
+bool save_file(const std::string& path, const std::string& bytes, size_t limit, const SaveChoice& choose = nullptr);
+
+// Whether a link at `path` leads where save_file would write through it: to
+// nothing yet, or to a regular file of at most `limit` bytes. True when there
+// is no link at `path`.
+bool link_allowed(const std::string& path, size_t limit);
 
 class Files {
  public:
@@ -14,7 +40,13 @@ class Files {
   Files& operator=(const Files&) = delete;
 
   bool read_score();
+  // Saves gHighScore, unless the file already holds a higher score, which
+  // then becomes gHighScore; a file that holds exactly the best already is
+  // not written again.
   bool write_score();
+  // At the end of a run: saves the best score if it rose since the file was
+  // last read or saved, so a crash or a hang-up later cannot lose it.
+  bool save_new_best();
   const char* get_data_path() const { return data_path.c_str(); }
   const char* get_prefs_path() const { return prefs_path.c_str(); }
   // The last read found a file that exists but could not be read; it is
@@ -27,14 +59,10 @@ class Files {
   std::string data_path;
   FILE* file;
   bool unreadable = false;
+  int stored_best = 0;  // the best score as last read or saved
 };
 
 // Up to `size` bytes from the start of the regular file at `path`: the
 // number read, or -1 with errno set. Anything but a regular file is refused
 // without waiting on it.
 ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size);
-
-// Makes `bytes` the whole content of the file at `path`, as the score is
-// saved: through symbolic links, into a fresh file beside it that reaches the
-// disk before it replaces the old one. False when it could not be saved.
-bool save_file(const std::string& path, const unsigned char* bytes, size_t size);

@@ -12,6 +12,7 @@
 #include "pads.h"
 #include "paths.h"
 #include "settings.h"
+#include "signals.h"
 #include "sounds.h"
 #include "util.h"
 
@@ -132,6 +133,7 @@ bool init() {
   name_window_class();
   load_settings();
   if (!init_sdl() || !init_window_stuff()) return false;
+  quit_on_hangup();
   set_window_icon();
   init_colors();
   srand(static_cast<unsigned>(time(nullptr)));

@@ -69,8 +69,7 @@ const char* on_off(bool on) { return on ? "on" : "off"; }
 void save_settings(const Settings& s) {
   const std::string path = config_file(PREFS_FILE);
   const std::string text = format_settings(s);
-  const bool ok = !path.empty() && make_config_folder() &&
-                  save_file(path, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  const bool ok = !path.empty() && make_config_folder() && save_file(path, text, SETTINGS_MAX_BYTES);
   if (ok || save_warned) return;
   save_warned = true;
   if (path.empty()) {

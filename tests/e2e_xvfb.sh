@@ -93,17 +93,25 @@ echo "intro: $sky sky, credits box $box"
 key space
 sleep 0.5
 shot play
-# Without flapping the face falls to the ground and dies; the panel slides in.
-sleep 3
-shot dead
-# The resting panel spans y 124..383 in a 720-high window; (500, 360) is its
-# dark background below the prompt, and its score column is white text.
-panel=$(pixel dead 500 360)
-case "$panel" in
-  153,204,255 | 59,89,152) fail "no game-over panel at (500,360): $panel" ;;
-esac
-sky_at dead 500 390 || fail "the panel reaches below y=384"
-[ "$(white_count dead 180x90+385+145)" -gt 50 ] || fail "the panel shows no score text"
+# Without flapping the face falls to the ground and dies; the panel slides
+# in, 32 pixels a frame, and rests at y 124..383 in a 720-high window:
+# (500, 380) is its dark background near its bottom, (500, 390) sky below
+# it, and its score column is white text. However long a loaded machine
+# takes for the fall and the slide, the panel must come to rest there:
+# watched until it does (no sliding position meets all three), or until
+# the game is plainly stuck.
+panel_at_rest() {
+  shot dead
+  panel=$(pixel dead 500 380)
+  case "$panel" in 153,204,255 | 59,89,152) return 1 ;; esac
+  sky_at dead 500 390 && [ "$(white_count dead 180x90+385+145)" -gt 50 ]
+}
+deadline=$((SECONDS + 120))
+until panel_at_rest; do
+  [ "$SECONDS" -lt "$deadline" ] ||
+    fail "no game-over panel at rest (y 124..383) with its score text: pixel at (500,380) $panel"
+  sleep 0.2
+done
 echo "game over: panel pixel $panel"
 
 key space

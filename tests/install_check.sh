@@ -2,7 +2,9 @@
 # Checks of what "cmake --install" and the package ship.
 # Usage:
 #   install_check.sh layout SOURCE_DIR       every file in its place, in both
-#                                            layouts and after a move; no score file
+#                                            layouts and after a move (the man page
+#                                            naming the moved data); no score file;
+#                                            no raw cpack package of an ordinary build
 #   install_check.sh desktop FILE            desktop-file-validate, silent
 #   install_check.sh metainfo FILE           appstreamcli validate --no-net, and
 #                                            what the validator lets pass but a
@@ -88,7 +90,16 @@ check_layout() {
     same_files "$tmp/plain-root$prefix$prefix" "$tmp/expected" "plain layout in $prefix"
     [ "$(data_relative "$tmp/plain")" = ../share/bonkhead ] || fail "plain layout: data at '$(data_relative "$tmp/plain")' from the game"
     [ -f "$tmp/plain-root$prefix$prefix/bin/../share/bonkhead/gfx/face1.png" ] || fail "plain layout in $prefix: no data beside the game"
+    grep -qx "\.I $prefix/share/bonkhead" "$tmp/plain-root$prefix$prefix/share/man/man6/bonkhead.6" ||
+      fail "plain layout in $prefix: the man page does not name $prefix/share/bonkhead"
   done
+
+  # A raw cpack in an ordinary build would package that build as it is (not
+  # Debian's layout): it stops and names the way that makes the package.
+  local out
+  if out=$(cd "$tmp/plain" && cpack -G DEB 2>&1); then fail "cpack -G DEB in an ordinary build made a package: $out"; fi
+  [[ "$out" == *"make package"* ]] || fail "cpack -G DEB in an ordinary build does not name make package: $out"
+  [ -z "$(find "$tmp/plain" -name '*.deb')" ] || fail "cpack -G DEB in an ordinary build left a package"
 
   # Debian's layout under /usr.
   install_copy "$tmp/copy" "$tmp/debian" "$tmp/debian-root" /usr -DCMAKE_INSTALL_PREFIX=/usr -DBONKHEAD_DEBIAN_LAYOUT=ON

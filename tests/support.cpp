@@ -280,11 +280,19 @@ int run_game(const std::string& dir, const std::vector<std::string>& args, std::
   const std::string out_dir = made;
   const std::string out_path = out_dir + "/stdout";
   const std::string err_path = out_dir + "/stderr";
-  // SIGTERM becomes a quit event inside the game, so a game that did start
-  // shuts down normally after the time limit and reports its own status; a
-  // game that ignores it is killed 20 seconds later.
+  // A game that starts plays 30 frames and quits as if its window were
+  // closed: the preloaded frame counter asks it to. So every run loads,
+  // plays and shuts down normally however slow the machine is, where a
+  // signal after a fixed time could come before the game is ready for it.
+  // SIGTERM after two minutes (and SIGKILL one more on) only ends a game
+  // that hangs. The counter joins whatever the launcher preloads, and
+  // AddressSanitizer is told that it is not first in the list.
+  const std::string preload =
+      "export LD_PRELOAD=\"${LD_PRELOAD:+$LD_PRELOAD:}$0\" "
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"; exec \"$@\"";
   std::string cmd = "cd " + shell_quote(dir) + " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + launcher +
-                    " timeout --preserve-status -s TERM -k 20 5 " + shell_quote(binary);
+                    " timeout --preserve-status -s TERM -k 60 120 env BONKHEAD_PRESENT_QUIT_AFTER=30 sh -c " +
+                    shell_quote(preload) + " " + shell_quote(BONKHEAD_PRESENT_COUNTER) + " " + shell_quote(binary);
   for (const std::string& a : args) cmd += " " + shell_quote(a);
   cmd += " </dev/null >" + shell_quote(out_path) + " 2>" + shell_quote(err_path);
   int status = std::system(cmd.c_str());

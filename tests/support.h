@@ -42,7 +42,8 @@ void push_quit();
 void run_frame();
 
 // Runs the built game binary in `dir` with `args`; returns the exit status
-// and puts standard output into `out` (standard error into `err`). The
+// and puts standard output into `out` (standard error into `err`). A game
+// that starts quits by itself after 30 frames. The
 // `launcher` goes in front of the command, after the headless drivers are
 // set (for instance "env -u SDL_VIDEODRIVER", or a change of user).
 int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err,

@@ -42,8 +42,8 @@ struct GameRun {
   std::string err;
 };
 
-// The real program in each directory, all at once: each run takes the five
-// seconds that run_game gives it before telling it to quit.
+// The real program in each directory, all at once: each plays the frames
+// that run_game gives it, then quits.
 std::vector<GameRun> run_games_at_once(const std::vector<std::string>& dirs) {
   std::vector<GameRun> runs(dirs.size());
   std::vector<std::thread> games;
@@ -496,9 +496,11 @@ TEST(AbuseScoreFile, RealGameWithHostileScoreFiles) {
       // There but not readable: the read warning at start, no new file,
       // the save refused at exit, and the directory stays as it was.
       {"a directory", "mkdir bh.dat && echo keep > bh.dat/keep", kReadWarning + kWriteWarning, ""},
-      // A name that a crashed save might have left does not stand in the
-      // way of the next one (which cuts the file to four bytes).
-      {"left-over temporary name", "printf '\\052\\0\\0\\0\\011' > bh.dat && mkdir bh.dat.tmp", "", forty_two},
+      // The temporary file of a crashed save, named as a save names its
+      // own and holding another score, is neither read nor in the way of
+      // the next save (which cuts the file to four bytes), and stays.
+      {"left-over temporary file",
+       "printf '\\052\\0\\0\\0\\011' > bh.dat && printf '\\143\\0\\0\\0' > \"$(mktemp bh.dat.XXXXXX)\"", "", forty_two},
   };
   std::vector<std::string> dirs;
   std::vector<std::map<std::string, std::string>> before;

@@ -63,7 +63,7 @@ struct GameRun {
   std::string err;
 };
 
-// All at once: each game runs the five seconds that run_game gives it.
+// All at once: each game plays the frames that run_game gives it.
 // Runs without a directory are left out.
 void run_all(std::vector<GameRun>& runs) {
   std::vector<std::thread> games;
@@ -200,7 +200,16 @@ std::vector<std::string> strays(const std::string& folder, const std::vector<std
 const std::vector<std::string> kDataNames = {"bh.dat", "fonts", "gfx", "icons", "music", "sfx"};
 
 // How the game is started for a case.
-enum class Player { kUser, kUserInGroup100, kTestUser, kFsyncEinval, kFsyncEnotsup, kFsyncEio };
+enum class Player {
+  kUser,
+  kUserInGroup100,
+  kTestUser,
+  kFsyncEinval,
+  kFsyncEnotsup,
+  kFsyncEio,
+  kUserFsyncEio,
+  kFolderFsyncEio
+};
 
 std::string launcher_for(Player p) {
   const std::string shim = std::string("env LD_PRELOAD=") + BONKHEAD_FSYNC_SHIM +
@@ -220,6 +229,13 @@ std::string launcher_for(Player p) {
       return shim + "ENOTSUP";
     case Player::kFsyncEio:
       return shim + "EIO";
+    case Player::kUserFsyncEio:
+      // As for kUser, without the leak check, which the shim's own
+      // ASAN_OPTIONS would otherwise bring back.
+      return (running_as_root() ? kAsPlayer + " " : "") + "env LD_PRELOAD=" + BONKHEAD_FSYNC_SHIM +
+             " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0:verify_asan_link_order=0\" BONKHEAD_FSYNC_ERROR=EIO";
+    case Player::kFolderFsyncEio:
+      return shim + "EIO BONKHEAD_FSYNC_FOLDERS_ONLY=1";
   }
   return "";
 }
@@ -256,15 +272,22 @@ TEST(RealGameScoreFile, NeverLostNeverOverwrittenUnread) {
        kReadWarning + kWriteWarning,
        [](const std::string&, const FileState& before, const FileState& after) { expect_untouched(before, after); }},
       // Saved beside the link's target, in another folder; the link stays.
+      // The target is too short to hold a score, so a fresh one is made.
       {"a link to a score elsewhere", false, Player::kUser,
-       "mkdir ../scores && printf '\\052\\0\\0\\0' > ../scores/best && ln -s ../scores/best bh.dat && "
+       "mkdir ../scores && printf '\\052\\0\\0' > ../scores/best && ln -s ../scores/best bh.dat && "
        "mine ../scores bh.dat",
-       "../scores/best", "",
+       "../scores/best", kReadWarning + kCreated,
        [](const std::string& data, const FileState& before, const FileState& after) {
-         expect_replaced(before, after, kFortyTwo);
+         expect_replaced(before, after, kZero);
          EXPECT_EQ(state_of(data + "/bh.dat").link, "../scores/best");
          EXPECT_EQ(strays(data + "/../scores", {"best"}), std::vector<std::string>{});
        }},
+      // A link to a file that cannot be a score (here 67 bytes of text) is
+      // never followed: no save cuts it down to four bytes.
+      {"a link to a text file", false, Player::kUser,
+       "printf '%67s' notes > ../notes.txt && ln -s ../notes.txt bh.dat && mine ../notes.txt bh.dat", "../notes.txt",
+       kReadWarning + kWriteWarning,
+       [](const std::string&, const FileState& before, const FileState& after) { expect_untouched(before, after); }},
       // A link to a file not made yet: the first start makes the target.
       {"a link to a missing score", false, Player::kUser,
        "mkdir ../scores && ln -s ../scores/best bh.dat && mine ../scores bh.dat", "../scores/best",
@@ -274,7 +297,7 @@ TEST(RealGameScoreFile, NeverLostNeverOverwrittenUnread) {
          EXPECT_EQ(after.bytes, kZero);
          EXPECT_EQ(state_of(data + "/bh.dat").link, "../scores/best");
        }},
-      {"mode 660", false, Player::kUser, "printf '\\052\\0\\0\\0' > bh.dat && chmod 660 bh.dat && mine bh.dat",
+      {"mode 660", false, Player::kUser, "printf '\\052\\0\\0\\0\\011' > bh.dat && chmod 660 bh.dat && mine bh.dat",
        "bh.dat", "",
        [](const std::string&, const FileState& before, const FileState& after) {
          expect_replaced(before, after, kFortyTwo);
@@ -284,7 +307,7 @@ TEST(RealGameScoreFile, NeverLostNeverOverwrittenUnread) {
       // player may not keep the owner, but keeps group and mode, so the
       // others can still save.
       {"shared through its group", true, Player::kUserInGroup100,
-       "printf '\\052\\0\\0\\0' > bh.dat && chgrp 100 bh.dat && chmod 664 bh.dat", "bh.dat", "",
+       "printf '\\052\\0\\0\\0\\011' > bh.dat && chgrp 100 bh.dat && chmod 664 bh.dat", "bh.dat", "",
        [](const std::string&, const FileState& before, const FileState& after) {
          expect_replaced(before, after, kFortyTwo);
          EXPECT_EQ(after.gid, 100u);
@@ -292,7 +315,7 @@ TEST(RealGameScoreFile, NeverLostNeverOverwrittenUnread) {
        }},
       // Root playing in a player's folder leaves the file the player's.
       {"saved by root, owner kept", true, Player::kTestUser,
-       "printf '\\052\\0\\0\\0' > bh.dat && chmod 640 bh.dat && mine bh.dat", "bh.dat", "",
+       "printf '\\052\\0\\0\\0\\011' > bh.dat && chmod 640 bh.dat && mine bh.dat", "bh.dat", "",
        [](const std::string&, const FileState& before, const FileState& after) {
          expect_replaced(before, after, kFortyTwo);
          EXPECT_EQ(after.uid, kPlayer);
@@ -307,10 +330,19 @@ TEST(RealGameScoreFile, NeverLostNeverOverwrittenUnread) {
          EXPECT_EQ(after.mode, before.mode);
          EXPECT_EQ(after.bytes, kFortyTwo);
        }},
+      // Written in place, the file must still reach the disk: a failed sync
+      // there is a failed save.
+      {"folder not writable, fsync answers EIO", false, Player::kUserFsyncEio,
+       "printf '\\052\\0\\0\\0\\011' > bh.dat && mine bh.dat && theirs . && chmod 555 .", "bh.dat", kWriteWarning,
+       [](const std::string&, const FileState& before, const FileState& after) { EXPECT_EQ(after.ino, before.ino); }},
       // File systems that cannot sync a file say so with these two.
       {"fsync answers EINVAL", false, Player::kFsyncEinval, "", "bh.dat", kReadWarning + kCreated,
        [](const std::string&, const FileState&, const FileState& after) { EXPECT_EQ(after.bytes, kZero); }},
       {"fsync answers ENOTSUP", false, Player::kFsyncEnotsup, "", "bh.dat", kReadWarning + kCreated,
+       [](const std::string&, const FileState&, const FileState& after) { EXPECT_EQ(after.bytes, kZero); }},
+      // The new file's name reaches the disk with its folder: a folder that
+      // cannot be synced is a failed save, even with the file in place.
+      {"the folder's fsync answers EIO", false, Player::kFolderFsyncEio, "", "bh.dat", kReadWarning + kWriteWarning,
        [](const std::string&, const FileState&, const FileState& after) { EXPECT_EQ(after.bytes, kZero); }},
       // Any other answer is a failed save: the old file stays as it was,
       // and nothing is left behind.

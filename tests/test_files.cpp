@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "face.h"
 #include "files.h"
 #include "load.h"
 #include "support.h"
@@ -104,29 +105,113 @@ TEST_F(ObjFiles, ReadsFourLittleEndianSignedBytes) {
   }
 }
 
-TEST_F(ObjFiles, WritesExactlyFourLittleEndianBytes) {
+// Every score goes to the real file as four little-endian bytes and comes
+// back the same, whatever its bytes' high bits.
+TEST_F(ObjFiles, ScoresRoundTripThroughTheFile) {
   struct Case {
     int score;
     std::string content;
   };
   const Case cases[] = {{0, bytes({0, 0, 0, 0})},
                         {42, bytes({0x2A, 0, 0, 0})},
+                        {127, bytes({0x7F, 0, 0, 0})},
+                        {128, bytes({0x80, 0, 0, 0})},
+                        {200, bytes({0xC8, 0, 0, 0})},
+                        {255, bytes({0xFF, 0, 0, 0})},
+                        {256, bytes({0, 1, 0, 0})},
+                        {65535, bytes({0xFF, 0xFF, 0, 0})},
+                        {0x12345678, bytes({0x78, 0x56, 0x34, 0x12})},
+                        {INT_MAX, bytes({0xFF, 0xFF, 0xFF, 0x7F})},
                         {-1, bytes({0xFF, 0xFF, 0xFF, 0xFF})},
-                        {0x12345678, bytes({0x78, 0x56, 0x34, 0x12})}};
-  write_file("data/bh.dat", bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+                        {INT_MIN, bytes({0, 0, 0, 0x80})}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);
+    std::remove("data/bh.dat");
     gHighScore = c.score;
-    Files f;
     bool ok = false;
-    EXPECT_EQ(output_of([&] { ok = f.write_score(); }), "");
+    EXPECT_EQ(output_of([&] { ok = Files().write_score(); }), "");
     EXPECT_TRUE(ok);
     EXPECT_EQ(read_file("data/bh.dat"), c.content);
     gHighScore = 99;
-    EXPECT_TRUE(f.read_score());
+    EXPECT_TRUE(Files().read_score());
     EXPECT_EQ(gHighScore, c.score);
   }
   EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+}
+
+struct Stamp {
+  ino_t ino = 0;
+  long long mtime_ns = 0;
+  bool operator==(const Stamp& o) const { return ino == o.ino && mtime_ns == o.mtime_ns; }
+};
+
+Stamp stamp_of(const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0) return {};
+  return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+// A save reads the file again first: a higher best saved there meanwhile
+// (by another copy of the game) stays and becomes ours, and a file that
+// already holds exactly the best is not written again.
+TEST_F(ObjFiles, ASaveKeepsTheHigherBestAndSkipsAnUnchangedFile) {
+  struct Case {
+    const char* name;
+    std::string held;  // the file before the save
+    int best;          // gHighScore before the save
+    std::string after;
+    int best_after;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"higher in the file", bytes({200, 0, 0, 0}), 100, bytes({200, 0, 0, 0}), 200, false},
+      {"lower in the file", bytes({100, 0, 0, 0}), 200, bytes({200, 0, 0, 0}), 200, true},
+      {"the same", bytes({100, 0, 0, 0}), 100, bytes({100, 0, 0, 0}), 100, false},
+      {"higher, with bytes after it", bytes({200, 0, 0, 0, 9}), 100, bytes({200, 0, 0, 0}), 200, true},
+      {"the same, with bytes after it", bytes({100, 0, 0, 0, 9}), 100, bytes({100, 0, 0, 0}), 100, true},
+      {"too short to hold a score", bytes({200, 0}), 5, bytes({5, 0, 0, 0}), 5, true},
+      {"minus one", bytes({0xFF, 0xFF, 0xFF, 0xFF}), 0, bytes({0, 0, 0, 0}), 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("data/bh.dat", c.held);
+    const Stamp before = stamp_of("data/bh.dat");
+    gHighScore = c.best;
+    bool ok = false;
+    EXPECT_EQ(output_of([&] { ok = Files().write_score(); }), "");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(read_file("data/bh.dat"), c.after);
+    EXPECT_EQ(gHighScore, c.best_after);
+    EXPECT_EQ(!(stamp_of("data/bh.dat") == before), c.rewritten);
+  }
+  EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+}
+
+// The end of a run with a new best saves it at once: a game that is then
+// killed, or loses its power, keeps it. A run without a new best writes
+// nothing, and a higher best another copy saved meanwhile is kept.
+TEST_F(ObjFiles, ANewBestIsSavedWhenTheFaceDies) {
+  write_file("data/bh.dat", bytes({42, 0, 0, 0}));
+  output_of([] { load_files(); });
+  ASSERT_EQ(gHighScore, 42);
+
+  gHighScore = 43;  // as the run's points raise it
+  Face first;
+  EXPECT_EQ(output_of([&] { first.kill(); }), "");
+  EXPECT_EQ(read_file("data/bh.dat"), bytes({43, 0, 0, 0}));
+
+  const Stamp saved = stamp_of("data/bh.dat");
+  Face second;
+  second.kill();
+  EXPECT_TRUE(stamp_of("data/bh.dat") == saved) << "written again without a new best";
+
+  write_file("data/bh.dat.other", bytes({90, 0, 0, 0}));
+  ASSERT_EQ(rename("data/bh.dat.other", "data/bh.dat"), 0);
+  gHighScore = 44;
+  Face third;
+  third.kill();
+  EXPECT_EQ(read_file("data/bh.dat"), bytes({90, 0, 0, 0}));
+  EXPECT_EQ(gHighScore, 90);
 }
 
 // What start-up does with the file: read it, or make a fresh one holding 0.
@@ -196,13 +281,23 @@ TEST_F(ObjFiles, SaveReplacesTheOldFileWhole) {
   EXPECT_EQ(read_file("data/bh.dat"), bytes({0x2B, 0, 0, 0}));
   EXPECT_EQ(read_file("old-score"), bytes({0x2A, 0, 0, 0})) << "the old file was rewritten in place";
 
-  // Names that a crashed save might have left are not in the way.
-  ASSERT_EQ(mkdir("data/bh.dat.tmp", 0755), 0);
-  write_file("data/bh.dat.XXXXXX", "left over");
+  // A crashed save leaves its temporary file, named as a save names it and
+  // holding a score of its own. The reader never takes it for the score,
+  // the next save goes on, and it is left alone: it could be the file of
+  // a save still under way in another copy.
+  std::string left = "data/bh.dat.XXXXXX";
+  const int fd = mkstemp(&left[0]);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "\x63\0\0\0", 4), 4);
+  close(fd);
+  gHighScore = 0;
+  ASSERT_TRUE(f.read_score());
+  EXPECT_EQ(gHighScore, 43);
   gHighScore = 44;
   EXPECT_TRUE(f.write_score());
   EXPECT_EQ(read_file("data/bh.dat"), bytes({0x2C, 0, 0, 0}));
-  EXPECT_EQ(read_file("data/bh.dat.XXXXXX"), "left over");
+  EXPECT_EQ(read_file(left), bytes({0x63, 0, 0, 0}));
+  EXPECT_EQ(temporary_files(), std::vector<std::string>{left.substr(5)});
 }
 
 // A save goes through any chain of symbolic links, relative ones counted
@@ -227,6 +322,54 @@ TEST_F(ObjFiles, SavesThroughLinksBesideTheirTarget) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("scores"), std::filesystem::directory_iterator()), 2)
       << "a temporary file was left beside the target";
+}
+
+// A link is followed only where a score can be: to a name not made yet, or
+// to a regular file of at most four bytes. A link to anything else is
+// treated as a file that cannot be read: the read warning, no file made,
+// every save refused, and what the link leads to stays as it was.
+TEST_F(ObjFiles, ALinkIsFollowedOnlyToAScoreOrToNothing) {
+  struct Case {
+    const char* name;
+    std::string setup;  // shell commands run in the game folder
+    bool followed;
+  };
+  const Case cases[] = {
+      {"a text file", "printf '%67s' notes > notes.txt && ln -s ../notes.txt data/bh.dat", false},
+      {"five bytes", "printf '\\052\\0\\0\\0\\011' > five && ln -s ../five data/bh.dat", false},
+      {"a folder", "mkdir folder && ln -s ../folder data/bh.dat", false},
+      {"a link to a text file", "printf '%67s' notes > notes.txt && ln -s notes.txt hop && ln -s ../hop data/bh.dat",
+       false},
+      {"a loop", "ln -s loop-b loop-a && ln -s loop-a loop-b && ln -s ../loop-a data/bh.dat", false},
+      {"four bytes", "printf '\\052\\0\\0\\0' > four && ln -s ../four data/bh.dat", true},
+      {"an empty file", ": > empty && ln -s ../empty data/bh.dat", true},
+      {"nothing yet", "ln -s ../new data/bh.dat", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::system(
+                  ("rm -rf data/bh.dat notes.txt hop five folder loop-a loop-b four empty new && " + c.setup).c_str()),
+              0);
+    const std::string before = read_file("notes.txt") + read_file("five");
+    delete gFiles;
+    gFiles = nullptr;
+    gHighScore = 7;
+    const std::string out = output_of([] { load_files(); });
+    gHighScore = 50;
+    bool saved = false;
+    const std::string exit_out = output_of([&] { saved = gFiles->write_score(); });
+    EXPECT_EQ(saved, c.followed);
+    EXPECT_EQ(gFiles->is_unreadable(), !c.followed);
+    if (c.followed) {
+      EXPECT_EQ(exit_out, "");
+      EXPECT_EQ(read_file(std::filesystem::canonical("data/bh.dat").string()), bytes({50, 0, 0, 0}));
+    } else {
+      EXPECT_EQ(out, kReadWarning);
+      EXPECT_EQ(exit_out, kWriteWarning);
+      EXPECT_EQ(read_file("notes.txt") + read_file("five"), before);
+      EXPECT_FALSE(exists("folder/bh.dat"));
+    }
+  }
 }
 
 // A first file gets what the umask allows, like any new file, not the

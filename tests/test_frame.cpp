@@ -80,7 +80,7 @@ TEST(CommandLine, UnknownArgumentIsWarnedAndTheGameRuns) {
   std::string dir = make_game_dir();
   ASSERT_FALSE(dir.empty());
   std::string out, err;
-  // The run ends through SIGTERM, which the game takes as a quit.
+  // The run ends as every run_game run does: a quit after its frames.
   EXPECT_EQ(run_game(dir, {"--bogus", "-m", "-l"}, out, err), 0);
   EXPECT_EQ(out.rfind(warning("--bogus"), 0), 0u) << out;
   EXPECT_NE(out.find("Created file 'data/bh.dat'\n"), std::string::npos) << out;
@@ -107,10 +107,14 @@ TEST(Timer, CountsPausesAndStops) {
   EXPECT_GE(frozen, running);
   SDL_Delay(30);
   EXPECT_EQ(t.get_ticks(), frozen);
+  const Uint32 resumed_at = SDL_GetTicks();
   t.toggle();
   EXPECT_FALSE(t.is_paused());
-  EXPECT_GE(t.get_ticks(), frozen);
-  EXPECT_LT(t.get_ticks(), frozen + 25);  // the paused 30 ms do not count
+  const Uint32 resumed = t.get_ticks();
+  // The paused 30 ms do not count: only the time since the resume is added,
+  // however long the machine takes between these lines.
+  EXPECT_GE(resumed, frozen);
+  EXPECT_LE(resumed, frozen + (SDL_GetTicks() - resumed_at));
   t.stop();
   EXPECT_FALSE(t.is_started());
   EXPECT_EQ(t.get_ticks(), 0u);

@@ -2,12 +2,15 @@
 // and the real program started in source-tree, installed and broken layouts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,8 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "close.h"
+#include "init.h"
 #include "paths.h"
 #include "support.h"
+#include "util.h"
 
 extern char** environ;
 
@@ -106,8 +112,11 @@ struct GameRun {
   std::string err;
 };
 
-// Starts `bin` in `cwd` with the test's environment changed by `env` (an
-// empty value unsets), headless. When `ready` appears (the score file,
+// In an environment change: the variable is removed.
+const std::string kUnset = "(unset)";
+
+// Starts `bin` in `cwd` with the test's environment changed by `env`
+// (kUnset removes a variable), headless. When `ready` appears (the score file,
 // written during loading) the game gets SIGTERM, which SDL turns into a
 // quit event, so it shuts down normally and writes its score; a game that
 // fails to start ends by itself.
@@ -124,7 +133,7 @@ GameRun run_in(const std::string& bin, const std::string& cwd, const std::map<st
   vars["SDL_VIDEODRIVER"] = "offscreen";
   vars["SDL_AUDIODRIVER"] = "dummy";
   for (const auto& [k, v] : env) {
-    if (v.empty()) {
+    if (v == kUnset) {
       vars.erase(k);
     } else {
       vars[k] = v;
@@ -273,6 +282,14 @@ TEST(PathsRun, EachLayoutFindsItsDataAndWritesOnlyItsScoreFile) {
        "xdg/bonkhead/bh.dat",
        "@/xdg/bonkhead/bh.dat",
        {"xdg", "xdg/bonkhead"}},
+      // Set but empty is as good as unset: never the root folder.
+      {"BONKHEAD_DATA_DIR empty, source tree",
+       false,
+       {"start/data"},
+       {{DATA_DIR_ENV, ""}},
+       "start/data/bh.dat",
+       "data/bh.dat",
+       {}},
       {"BONKHEAD_DATA_DIR wins over the source tree",
        false,
        {"start/data", "elsewhere"},
@@ -318,6 +335,35 @@ TEST(PathsRun, EachLayoutFindsItsDataAndWritesOnlyItsScoreFile) {
     }
     EXPECT_EQ(changes(before, after), want_changes);
   }
+}
+
+// With neither HOME nor XDG_DATA_HOME the installed game finds the
+// account's home in the password database and keeps its best score there.
+// That is the real home of whoever runs the tests: a best score already
+// kept there is left alone (the test is skipped), and what the game made
+// is removed again.
+TEST(PathsRun, WithoutHomeTheAccountsHomeKeepsTheScore) {
+  const passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string home = account->pw_dir;
+  if (access(home.c_str(), W_OK) != 0) GTEST_SKIP() << "the account's home " << home << " is not writable";
+  const std::string score = home + "/.local/share/bonkhead/bh.dat";
+  if (access(score.c_str(), F_OK) == 0) GTEST_SKIP() << "a best score is already kept in " << score;
+  std::vector<std::string> made;
+  for (const char* folder : {"/.local", "/.local/share", "/.local/share/bonkhead"}) {
+    if (access((home + folder).c_str(), F_OK) != 0) made.push_back(home + folder);
+  }
+  Layout layout;
+  ASSERT_TRUE(layout.make());
+  const std::string bin = layout.install_binary();
+  layout.put_data("prefix/share/bonkhead");
+  GameRun run = run_in(bin, layout.root + "/start", {{"HOME", kUnset}}, score, layout.logs);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(lines_of(run.out), (std::vector<std::string>{"WARNING:  Could not read from data file '" + score + "' ",
+                                                         "Created file '" + score + "'"}));
+  EXPECT_EQ(read_file(score), std::string(4, '\0'));
+  std::remove(score.c_str());
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) rmdir(folder->c_str());
 }
 
 // The data is looked for in fixed places only; a game that finds none says
@@ -394,6 +440,34 @@ TEST(PathsRun, AMissingWindowIconIsAWarning) {
   EXPECT_EQ(lines[0].rfind(warning, 0), 0u) << lines[0];
   EXPECT_GT(lines[0].size(), warning.size());
   EXPECT_EQ(lines[2], "Created file '" + score + "'");
+}
+
+// The desktop ties the window to the game's menu entry by its X11 class
+// and its Wayland app id, which SDL takes from the environment: after
+// start-up both name the game, unless the player set them.
+TEST(StartUp, TheWindowIsNamedForX11AndWayland) {
+  for (bool players_own : {false, true}) {
+    SCOPED_TRACE(players_own ? "the player's own" : "unset");
+    if (players_own) {
+      setenv("SDL_VIDEO_X11_WMCLASS", "my.Own.Class", 1);
+      setenv("SDL_VIDEO_WAYLAND_WMCLASS", "my.Own.Id", 1);
+    } else {
+      unsetenv("SDL_VIDEO_X11_WMCLASS");
+      unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    }
+    reset_globals();
+    testing::internal::CaptureStdout();
+    const bool ok = init();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ok) << out;
+    const char* x11 = getenv("SDL_VIDEO_X11_WMCLASS");
+    const char* wayland = getenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    EXPECT_STREQ(x11, players_own ? "my.Own.Class" : BONKHEAD_APP_ID);
+    EXPECT_STREQ(wayland, players_own ? "my.Own.Id" : BONKHEAD_APP_ID);
+    close();
+  }
+  unsetenv("SDL_VIDEO_X11_WMCLASS");
+  unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
 }
 
 }  // namespace

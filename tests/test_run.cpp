@@ -78,26 +78,32 @@ TEST_F(ObjRun, IntroHovers) {
 // In a window too low for the whole bob the face flaps early and never
 // touches the ground; where it cannot move at all without touching it (a
 // sky about as low as the face) it stays put. Either way no punch sounds
-// and the scenery goes on.
+// and the scenery goes on. The bob is watched in the second half of the
+// run: the first fall alone would show movement even in a face that then
+// froze just above the ground.
 TEST_F(ObjRun, IntroFaceNeverDiesInLowWindows) {
   for (int height : {222, 220, 200, 160, 120, 100, 80, 60, 30, 1}) {
     SCOPED_TRACE(testing::Message() << "height " << height);
     push_resize(1280, height);
     run_frame();
     SoundLog::clear();
+    for (int i = 0; i < 300; ++i) update();
+    const int early_kills = SoundLog::count(gFaceKilled);
+    SoundLog::clear();
     int low = gFace->get_pos_y();
     int high = low;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 300; ++i) {
       update();
       low = std::max(low, gFace->get_pos_y());
       high = std::min(high, gFace->get_pos_y());
     }
     EXPECT_TRUE(gFace->is_alive());
-    EXPECT_EQ(SoundLog::count(gFaceKilled), 0);
+    EXPECT_EQ(early_kills + SoundLog::count(gFaceKilled), 0);
     EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
     EXPECT_FALSE(gMenu->is_present());
     if (gFace->get_default_pos_y() + gFace->get_height() < bHeight) {
       EXPECT_GT(low, high) << "the face still bobs";
+      EXPECT_GE(SoundLog::count(gFlap), 5) << "the face still flaps";
       EXPECT_LE(low + gFace->get_height(), bHeight);
     }
   }

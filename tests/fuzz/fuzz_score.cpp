@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the best-score reader as the score file, then
 // saves and reads back: a score file of any content must give either its
 // first four bytes as the score or a refusal that leaves the score alone,
-// and every save must leave exactly four bytes behind.
+// and every save must leave exactly four bytes behind, and no other file.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,20 @@ int little_endian(const uint8_t* b) {
 long file_size(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// Whatever a save left in data/ besides the score file: a temporary file
+// of any name counts.
+bool only_the_score_file() {
+  DIR* dir = opendir("data");
+  check(dir != nullptr);
+  bool only = true;
+  for (const dirent* e = readdir(dir); e != nullptr; e = readdir(dir)) {
+    const char* name = e->d_name;
+    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && std::strcmp(name, "bh.dat") != 0) only = false;
+  }
+  closedir(dir);
+  return only;
 }
 
 }  // namespace
@@ -59,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   check(files.write_score());
   check(file_size("data/bh.dat") == 4);
-  check(file_size("data/bh.dat.tmp") == -1);
+  check(only_the_score_file());
   int saved = gHighScore;
   gHighScore = 0;
   check(files.read_score() && gHighScore == saved);
