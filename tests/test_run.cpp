@@ -162,6 +162,56 @@ TEST_F(IntroCredits, LinesStayInsideTheirBox) {
   }
 }
 
+// From 320 x 240 up the start prompt, its shadow and the three credit
+// lines lie wholly inside the window, shrunk where they do not fit, and
+// stay readable; the prompt stays on the ground strip and nothing is drawn
+// outside the window. At 1280 x 720 all keep their own size and place.
+TEST_F(IntroCredits, TextsInsideEveryWindowFrom320x240) {
+  const SDL_Color sky = {59, 89, 152, 255};
+  Texture* const texts[] = {gIntroText, gIntroTextShadow, gCreditsText1, gCreditsText2, gCreditsText3};
+  const int tw = gIntroText->get_texture_width();
+  const int th = gIntroText->get_texture_height();
+  for (SDL_Point size :
+       {SDL_Point{320, 240}, SDL_Point{400, 300}, SDL_Point{480, 800}, SDL_Point{640, 480}, SDL_Point{1280, 720}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    gWidth = size.x;
+    gHeight = size.y;
+    bHeight = ground_line(size.y);
+    SDL_SetRenderDrawColor(gRenderer, sky.r, sky.g, sky.b, 255);
+    SDL_RenderClear(gRenderer);
+    render_intro();
+    for (size_t i = 0; i < 5; ++i) {
+      SCOPED_TRACE(testing::Message() << "text " << i);
+      const Texture* t = texts[i];
+      EXPECT_GE(t->get_pos_x(), 0);
+      EXPECT_GE(t->get_pos_y(), 0);
+      EXPECT_LE(t->get_pos_x() + t->get_width(), size.x);
+      EXPECT_LE(t->get_pos_y() + t->get_height(), size.y);
+      EXPECT_GE(t->get_height(), 20) << "too small to read";
+      EXPECT_NEAR(t->get_width() * t->get_texture_height() / t->get_texture_width(), t->get_height(), 1)
+          << "not shrunk as one";
+    }
+    EXPECT_GE(gIntroText->get_pos_y(), bHeight) << "the prompt left the ground strip";
+    if (size.x == 1280 && size.y == 720) {
+      EXPECT_EQ(gIntroText->get_width(), tw);
+      EXPECT_EQ(gIntroText->get_pos_x(), (1280 - tw) / 2);
+      EXPECT_EQ(gIntroText->get_pos_y(), th / 2 + 576);
+      EXPECT_EQ(gIntroTextShadow->get_pos_x(), (1280 - tw) / 2 + 4);
+      EXPECT_EQ(gIntroTextShadow->get_pos_y(), th / 2 + 576 + 4);
+      for (size_t i = 2; i < 5; ++i) EXPECT_EQ(texts[i]->get_width(), texts[i]->get_texture_width());
+    }
+    const std::vector<Uint32> screen = read_screen();
+    for (int y = 0; y < 720; ++y) {
+      for (int x = 0; x < 1280; ++x) {
+        if (x < size.x && y < size.y) continue;
+        const Uint32 p = screen[static_cast<size_t>(y * 1280 + x)];
+        ASSERT_TRUE(red_of(p) == sky.r && green_of(p) == sky.g && blue_of(p) == sky.b)
+            << "drawn outside the window at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(ObjRun, IntroStartsOnTheFirstRelease) {
   struct Case {
     const char* name;
