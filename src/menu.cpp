@@ -82,11 +82,12 @@ bool Menu::init() {
     puts("ERROR:  Could not create 'press space' text texture");
     return false;
   }
-  // Made with the panel of each run, so the best it has to beat is known.
   if (!make_text(texts[TEXT_NEW_BEST], gFontSmall, "New best", COLOR_YELLOW)) {
     puts("ERROR:  Could not create new best text texture");
     return false;
   }
+  // The panel is made afresh for every run, before its first point: the
+  // best score of this moment is the one the run has to beat.
   best_at_start = gHighScore;
   // Centred, wholly above the window, touching its top edge from outside.
   // A window too small for the panel shows all of it, shrunk as one.

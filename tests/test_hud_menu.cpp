@@ -96,6 +96,32 @@ TEST_F(ObjHud, ShadowUnderTheText) {
   }
 }
 
+// Texts are filtered so they stay readable when drawn shrunk; at their own
+// size the filter must leave every pixel as it was, or every text in a
+// window that fits it would change.
+TEST_F(ObjHud, TextAtItsOwnSizeKeepsItsExactPixels) {
+  const char* text = "Best 07";
+  SDL_Surface* s = TTF_RenderText_Blended(gFontSmall, text, colors[COLOR_WHITE]);
+  ASSERT_NE(s, nullptr);
+  SDL_Texture* unfiltered = SDL_CreateTextureFromSurface(gRenderer, s);
+  ASSERT_NE(unfiltered, nullptr);
+  SDL_SetTextureScaleMode(unfiltered, SDL_ScaleModeNearest);
+  const SDL_Rect at = {13, 7, s->w, s->h};
+  SDL_FreeSurface(s);
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  SDL_RenderCopy(gRenderer, unfiltered, nullptr, &at);
+  const std::vector<Uint32> want = read_screen();
+  SDL_DestroyTexture(unfiltered);
+
+  Texture t;
+  ASSERT_TRUE(t.create_texture_from_string(gFontSmall, text, colors[COLOR_WHITE]));
+  SDL_RenderClear(gRenderer);
+  t.render(at.x, at.y, t.get_width(), t.get_height(), nullptr);
+  EXPECT_EQ(read_screen(), want);
+  EXPECT_GT(std::count(want.begin(), want.end(), 0xFFFFFFFFu), 50);
+}
+
 class ObjMenuLoaded : public ObjectTest {
  protected:
   void SetUp() override {
