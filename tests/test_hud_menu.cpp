@@ -436,14 +436,7 @@ TEST_F(ObjMenuLoaded, ShrunkAsOneInsideSmallWindows) {
       EXPECT_NEAR(w * native_h / native_w, h, 1) << "shrunk as one";
     }
     EXPECT_GE(label_h * h / native_h, 16) << "too small to read";
-    for (int y = 0; y < 720; ++y) {
-      for (int x = 0; x < 1280; ++x) {
-        if (x < size.x && y < size.y) continue;
-        const Uint32 p = screen[static_cast<size_t>(y * 1280 + x)];
-        ASSERT_TRUE(red_of(p) == sky.r && green_of(p) == sky.g && blue_of(p) == sky.b)
-            << "drawn outside the window at " << x << "," << y;
-      }
-    }
+    expect_nothing_outside(screen, size, sky);
     // Bright text in the left and in the right half of the score rows.
     const int rows_top = py + h / 5;
     const int rows_h = h / 4;

@@ -105,6 +105,18 @@ TEST_F(ObjRun, IntroFaceNeverDiesInLowWindows) {
 
 using IntroCredits = ObjectTest;
 
+// The intro's own layers in a window of `size`, over a plain sky, read
+// back whole.
+std::vector<Uint32> intro_in(SDL_Point size, SDL_Color sky) {
+  gWidth = size.x;
+  gHeight = size.y;
+  bHeight = ground_line(size.y);
+  SDL_SetRenderDrawColor(gRenderer, sky.r, sky.g, sky.b, 255);
+  SDL_RenderClear(gRenderer);
+  render_intro();
+  return read_screen();
+}
+
 // The credits box is the sky darkened by black at alpha 192. Over a plain
 // sky (no game objects), every credit line that the window can hold lies
 // inside the box; at 1280 x 720 box and lines stay where they always were.
@@ -117,13 +129,7 @@ TEST_F(IntroCredits, LinesStayInsideTheirBox) {
                              {640, 480},  {1280, 400}, {800, 300}, {400, 222}};
   for (SDL_Point size : sizes) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
-    gWidth = size.x;
-    gHeight = size.y;
-    bHeight = ground_line(size.y);
-    SDL_SetRenderDrawColor(gRenderer, sky.r, sky.g, sky.b, 255);
-    SDL_RenderClear(gRenderer);
-    render_intro();
-    const std::vector<Uint32> screen = read_screen();
+    const std::vector<Uint32> screen = intro_in(size, sky);
     // The box: every darkened pixel above the start prompt and its shadow.
     SDL_Rect box = {size.x, size.y, 0, 0};
     int right = -1;
@@ -174,12 +180,7 @@ TEST_F(IntroCredits, TextsInsideEveryWindowFrom320x240) {
   for (SDL_Point size :
        {SDL_Point{320, 240}, SDL_Point{400, 300}, SDL_Point{480, 800}, SDL_Point{640, 480}, SDL_Point{1280, 720}}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
-    gWidth = size.x;
-    gHeight = size.y;
-    bHeight = ground_line(size.y);
-    SDL_SetRenderDrawColor(gRenderer, sky.r, sky.g, sky.b, 255);
-    SDL_RenderClear(gRenderer);
-    render_intro();
+    const std::vector<Uint32> screen = intro_in(size, sky);
     for (size_t i = 0; i < 5; ++i) {
       SCOPED_TRACE(testing::Message() << "text " << i);
       const Texture* t = texts[i];
@@ -200,15 +201,7 @@ TEST_F(IntroCredits, TextsInsideEveryWindowFrom320x240) {
       EXPECT_EQ(gIntroTextShadow->get_pos_y(), th / 2 + 576 + 4);
       for (size_t i = 2; i < 5; ++i) EXPECT_EQ(texts[i]->get_width(), texts[i]->get_texture_width());
     }
-    const std::vector<Uint32> screen = read_screen();
-    for (int y = 0; y < 720; ++y) {
-      for (int x = 0; x < 1280; ++x) {
-        if (x < size.x && y < size.y) continue;
-        const Uint32 p = screen[static_cast<size_t>(y * 1280 + x)];
-        ASSERT_TRUE(red_of(p) == sky.r && green_of(p) == sky.g && blue_of(p) == sky.b)
-            << "drawn outside the window at " << x << "," << y;
-      }
-    }
+    expect_nothing_outside(screen, size, sky);
   }
 }
 
