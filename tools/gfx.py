@@ -2,7 +2,7 @@
 
 Every picture is built from simple shapes on a supersampled float canvas and
 boxed down to its final size, so the edges come out anti-aliased without any
-hand-painted pixels.  Random details (pebbles, lit windows, flowers) come from
+hand-painted pixels.  Random details (lit windows, flowers) come from
 fixed seeds, so running this twice gives byte-identical PNG files.
 """
 
