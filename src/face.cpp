@@ -179,12 +179,14 @@ void Face::events(SDL_Event& e) {
 }
 
 // A restart destroys this face: nothing of it may be touched after reset().
-// A press while the dead face still falls latches like a flap, so a button
-// held through the fall (and its key repeat) does not restart on landing.
+// It waits for the face on the ground and for the game-over panel at rest,
+// so a press mashed on after a death close to the ground cannot skip the
+// scores. A press before that latches like a flap, so a button held through
+// the fall (and its key repeat) does not restart once all is still.
 void Face::press() {
   if (alive) {
     flap();
-  } else if (pos_y == bHeight - height) {
+  } else if (pos_y == bHeight - height && (gMenu == nullptr || gMenu->is_static())) {
     reset();
   } else {
     flapped = true;

@@ -47,15 +47,17 @@ void Ground::update() {
   }
 }
 
-// The fill starts under the tiles and reaches at least the window's bottom;
-// the renderer clips what lies below.
+// The tile carries only the grass edge and is clear below it, so the fill
+// goes first, from the ground line down, and the soil is the fill's colour
+// by day and by night (a tinted soil in the tile would turn a dark band at
+// night). The fill reaches at least the window's bottom; the renderer clips
+// what lies below.
 void Ground::render() {
   if (texture == nullptr) return;
-  for (SDL_Rect& t : tiles) texture->render(t.x, t.y, t.w, t.h, nullptr);
   SDL_SetRenderDrawColor(gRenderer, fill_color.r, fill_color.g, fill_color.b, 255);
-  const int h = texture->get_height();
-  SDL_Rect fill = {0, bHeight + h, gWidth, bHeight - h};
+  SDL_Rect fill = {0, bHeight, gWidth, bHeight};
   SDL_RenderFillRect(gRenderer, &fill);
+  for (SDL_Rect& t : tiles) texture->render(t.x, t.y, t.w, t.h, nullptr);
 }
 
 void Ground::free_texture() {

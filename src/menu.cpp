@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "fit.h"
 #include "hud.h"
 #include "util.h"
 
 namespace {
 
-enum { TEXT_CURRENT_LABEL, TEXT_CURRENT, TEXT_BEST_LABEL, TEXT_BEST, TEXT_PROMPT, TEXT_COUNT };
+enum { TEXT_CURRENT_LABEL, TEXT_CURRENT, TEXT_BEST_LABEL, TEXT_BEST, TEXT_PROMPT, TEXT_NEW_BEST, TEXT_COUNT };
 
 constexpr int SLIDE_STEP = 32;  // pixels per frame
 constexpr int FRAME_INSET = 10;
 
-bool make_text(Texture* t, TTF_Font* font, const char* text) {
-  return t->create_texture_from_string(font, text, colors[COLOR_WHITE]);
+bool make_text(Texture* t, TTF_Font* font, const char* text, int color = COLOR_WHITE) {
+  return t->create_texture_from_string(font, text, colors[color]);
 }
 
 // Scores show at least two digits, as on the score display.
@@ -41,12 +42,17 @@ Menu::Menu()
     : present(false),
       stationary(false),
       panel(nullptr),
-      texts{nullptr, nullptr, nullptr, nullptr, nullptr},
+      texts{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
       spots(),
       pos_x(0),
       pos_y(0),
       width(0),
       height(0),
+      scale(1.0),
+      shown_w(0),
+      shown_h(0),
+      best_at_start(0),
+      new_best(false),
       distance(0),
       direction(0) {}
 
@@ -76,23 +82,39 @@ bool Menu::init() {
     puts("ERROR:  Could not create 'press space' text texture");
     return false;
   }
+  if (!make_text(texts[TEXT_NEW_BEST], gFontSmall, "New best", COLOR_YELLOW)) {
+    puts("ERROR:  Could not create new best text texture");
+    return false;
+  }
+  // The panel is made afresh for every run, before its first point: the
+  // best score of this moment is the one the run has to beat.
+  best_at_start = gHighScore;
   // Centred, wholly above the window, touching its top edge from outside.
+  // A window too small for the panel shows all of it, shrunk as one.
   width = texts[TEXT_PROMPT]->get_width() + 100;
   height = 4 * texts[TEXT_CURRENT]->get_height();
-  pos_x = (gWidth - width) / 2;
-  pos_y = -height;
+  scale = fit_scale(width, height, gWidth, gHeight);
+  shown_w = scaled(width, scale);
+  shown_h = scaled(height, scale);
+  pos_x = (gWidth - shown_w) / 2;
+  pos_y = -shown_h;
   // Without render-target support this stays null and the picture is drawn
-  // straight onto the screen instead.
+  // straight onto the screen instead. Shrunk, the picture is filtered so
+  // its texts stay readable.
   panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-  if (panel != nullptr) SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
+  if (panel != nullptr) {
+    SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
+    if (scale < 1.0) SDL_SetTextureScaleMode(panel, SDL_ScaleModeLinear);
+  }
   layout();
   return true;
 }
 
 // Positions inside the panel: each value under its label's left edge, the
-// right column and the prompt ending w / 20 from the right. A text that
-// fits the panel is kept inside it; the window's size has no say here, the
-// panel may be wider than a narrow window.
+// right column and the prompt ending w / 20 from the right, and the "New
+// best" mark ending there too, midway between the best score and the
+// prompt, where it covers nothing and moves nothing. A text that fits the
+// panel is kept inside it; the window's size has no say here.
 void Menu::layout() {
   const int w = width;
   const int h = height;
@@ -103,6 +125,10 @@ void Menu::layout() {
   place(TEXT_BEST_LABEL, w - w / 20 - best_label_width, h / 10);
   place(TEXT_BEST, spots[TEXT_BEST_LABEL].x, h / 5);
   place(TEXT_PROMPT, w - w / 20 - prompt_width, h / 2 + 2 * texts[TEXT_PROMPT]->get_height());
+  const int score_bottom = spots[TEXT_BEST].y + texts[TEXT_BEST]->get_height();
+  const int mark_height = texts[TEXT_NEW_BEST]->get_height();
+  place(TEXT_NEW_BEST, w - w / 20 - texts[TEXT_NEW_BEST]->get_width(),
+        (score_bottom + spots[TEXT_PROMPT].y - mark_height) / 2);
 }
 
 void Menu::place(int text, int x, int y) {
@@ -114,10 +140,11 @@ void Menu::place(int text, int x, int y) {
 // above the window's; it slides on until it is wholly inside, where it fits.
 void Menu::start(int dir) {
   direction = dir;
-  distance = dir > 0 ? (gHeight - height) / 2 - pos_y / 2 : (gHeight - height) / 2;
+  distance = dir > 0 ? (gHeight - shown_h) / 2 - pos_y / 2 : (gHeight - shown_h) / 2;
   if (dir > 0 && fits()) distance = std::max(distance, -pos_y);
   present = true;
   stationary = false;
+  new_best = run_score() > best_at_start;
   if (!make_number(texts[TEXT_CURRENT], run_score())) {
     puts("ERROR:  Could not create current score text texture");
     return;
@@ -135,31 +162,32 @@ void Menu::update() {
   } else {
     distance -= SLIDE_STEP;
     pos_y += SLIDE_STEP * direction;
-    if (direction > 0 && fits()) pos_y = std::min(pos_y, gHeight - height);
+    if (direction > 0 && fits()) pos_y = std::min(pos_y, gHeight - shown_h);
   }
 }
 
-bool Menu::fits() const { return height <= gHeight; }
+bool Menu::fits() const { return shown_h <= gHeight; }
 
 void Menu::render() {
   if (!present) return;
   if (panel != nullptr && SDL_SetRenderTarget(gRenderer, panel) == 0) {
-    draw_picture(0, 0);
+    draw_picture(0, 0, 1.0);
     SDL_SetRenderTarget(gRenderer, nullptr);
-    SDL_Rect dst = {pos_x, pos_y, width, height};
+    SDL_Rect dst = {pos_x, pos_y, shown_w, shown_h};
     SDL_RenderCopy(gRenderer, panel, nullptr, &dst);
   } else {
-    draw_picture(pos_x, pos_y);
+    draw_picture(pos_x, pos_y, scale);
   }
 }
 
-// The panel's picture with its top-left corner at (ox, oy) of the current
-// target: a dark see-through box, the five texts and a white frame 10
-// pixels inside. Into the panel texture the box replaces the old picture;
-// straight on the screen it is blended over the scene.
-void Menu::draw_picture(int ox, int oy) {
-  const int w = width;
-  const int h = height;
+// The panel's picture at scale s with its top-left corner at (ox, oy) of
+// the current target: a dark see-through box, the texts (the mark only on
+// a new best) and a white frame 10 pixels inside. Into the panel texture
+// the box replaces the old picture; straight on the screen it is blended
+// over the scene.
+void Menu::draw_picture(int ox, int oy, double s) {
+  const int w = scaled(width, s);
+  const int h = scaled(height, s);
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 192);
   if (SDL_GetRenderTarget(gRenderer) != nullptr) {
     SDL_RenderClear(gRenderer);
@@ -169,9 +197,11 @@ void Menu::draw_picture(int ox, int oy) {
   }
   for (int i = 0; i < TEXT_COUNT; ++i) {
     Texture* t = texts[i];
-    if (t != nullptr) t->render(ox + spots[i].x, oy + spots[i].y, t->get_width(), t->get_height(), nullptr);
+    if (t == nullptr || (i == TEXT_NEW_BEST && !new_best)) continue;
+    t->render(ox + scaled(spots[i].x, s), oy + scaled(spots[i].y, s), scaled(t->get_width(), s),
+              scaled(t->get_height(), s), nullptr);
   }
-  const int in = FRAME_INSET;
+  const int in = scaled(FRAME_INSET, s);
   SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
   SDL_RenderDrawLine(gRenderer, ox + in, oy + in, ox + w - in, oy + in);
   SDL_RenderDrawLine(gRenderer, ox + w - in, oy + in, ox + w - in, oy + h - in);

@@ -6,6 +6,7 @@
 #include "bushes.h"
 #include "clouds.h"
 #include "face.h"
+#include "fit.h"
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
@@ -37,13 +38,28 @@ void render_self_of(Texture* t) {
   if (t != nullptr) t->render_self();
 }
 
+// A text drawn at scale s of its own size from now on.
+void shrink_to(Texture* t, double s) {
+  t->set_width(scaled(t->get_texture_width(), s));
+  t->set_height(scaled(t->get_texture_height(), s));
+}
+
 // The start prompt and its shadow, centred on the ground strip, with the
-// gamepad button drawn under the prompt's gap when a pad is attached.
+// gamepad button drawn under the prompt's gap when a pad is attached. A
+// window too narrow, or a ground strip too low, for the prompt and its
+// shadow (7 spare pixels across: centred, the shadow 4 to the right) gets
+// them shrunk as one with the button and the shadow's offset.
 void render_prompt() {
   if (gIntroText == nullptr || gIntroTextShadow == nullptr) return;
+  const int native_h = gIntroText->get_texture_height();
+  const double s =
+      fit_scale(gIntroText->get_texture_width() + 7, native_h + native_h / 2 + 4, gWidth, gHeight - bHeight);
+  const int off = std::max(1, scaled(4, s));
+  shrink_to(gIntroText, s);
+  shrink_to(gIntroTextShadow, s);
   int sw = gIntroTextShadow->get_width();
   int sh = gIntroTextShadow->get_height();
-  gIntroTextShadow->set_position((gWidth - sw) / 2 + 4, sh / 2 + bHeight + 4);
+  gIntroTextShadow->set_position((gWidth - sw) / 2 + off, sh / 2 + bHeight + off);
   int tw = gIntroText->get_width();
   int th = gIntroText->get_height();
   gIntroText->set_position((gWidth - tw) / 2, th / 2 + bHeight);
@@ -51,7 +67,7 @@ void render_prompt() {
     int tx = gIntroText->get_pos_x();
     int ty = gIntroText->get_pos_y();
     int x = static_cast<int>(static_cast<float>(tx + tw / 2.5));
-    gAButton->render(x, ty + th / 4, gAButton->get_width(), gAButton->get_height(), nullptr);
+    gAButton->render(x, ty + th / 4, scaled(gAButton->get_width(), s), scaled(gAButton->get_height(), s), nullptr);
   }
   gIntroTextShadow->render_self();
   gIntroText->render_self();
@@ -61,16 +77,23 @@ void render_prompt() {
 // twentieth of the height down; its three lines are centred and lie one
 // line height apart and from the top. A box too narrow for its lines grows
 // (as far as the window allows) and one too low closes up the spacing, so
-// the lines stay inside their box in any window they fit.
+// the lines stay inside their box in any window they fit; in a window
+// narrower than the widest line, all three are shrunk as one to fit.
 void render_credits() {
   Texture* lines[3] = {gCreditsText1, gCreditsText2, gCreditsText3};
   int widest = 0;
   int line_h = 0;
   for (Texture* t : lines) {
     if (t == nullptr) continue;
-    widest = std::max(widest, t->get_width());
-    line_h = std::max(line_h, t->get_height());
+    widest = std::max(widest, t->get_texture_width());
+    line_h = std::max(line_h, t->get_texture_height());
   }
+  const double s = fit_scale(widest, 3 * line_h, gWidth, gHeight - gHeight / 20);
+  for (Texture* t : lines) {
+    if (t != nullptr) shrink_to(t, s);
+  }
+  widest = scaled(widest, s);
+  line_h = scaled(line_h, s);
   const int box_w = std::min(gWidth, std::max(gWidth / 2, widest + 2 * line_h));
   const int box_h = std::max(gHeight / 3, 3 * line_h);
   SDL_Rect box = {(gWidth - box_w) / 2, gHeight / 20, box_w, box_h};

@@ -86,6 +86,9 @@ bool Texture::create_texture_from_string(TTF_Font* font, const char* text, SDL_C
   }
   bool ok = store_surface(surface);
   SDL_FreeSurface(surface);
+  // A text shrunk to fit a small window stays readable when filtered; at
+  // its own size the filter draws the very same pixels.
+  if (ok) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return ok;
 }
 

@@ -111,3 +111,20 @@ inline Uint32 read_pixel_at(int x, int y) {
 inline Uint8 red_of(Uint32 p) { return static_cast<Uint8>((p >> 16) & 0xFF); }
 inline Uint8 green_of(Uint32 p) { return static_cast<Uint8>((p >> 8) & 0xFF); }
 inline Uint8 blue_of(Uint32 p) { return static_cast<Uint8>(p & 0xFF); }
+
+// Fails at the first pixel of a whole-screen read outside the top-left
+// window x window.y pixels that is not the plain sky it was cleared to: a
+// window that small shows nothing there.
+inline void expect_nothing_outside(const std::vector<Uint32>& screen, SDL_Point window, SDL_Color sky) {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(gRenderer, &w, &h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (x < window.x && y < window.y) continue;
+      const Uint32 p = screen[static_cast<size_t>(y * w + x)];
+      ASSERT_TRUE(red_of(p) == sky.r && green_of(p) == sky.g && blue_of(p) == sky.b)
+          << "drawn outside the window at " << x << "," << y;
+    }
+  }
+}

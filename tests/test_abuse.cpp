@@ -141,11 +141,13 @@ TEST_F(AbuseResize, StormsOnBothScreensByDayAndNightAliveAndDead) {
       run_frame();
     }
     if (dead && currentScreen == SCREEN_MAIN) {
-      // Killed a little above the ground, so the fall is short. A face
+      // Killed a little above the ground, so the fall is short; a press
+      // restarts once the face lies there and the panel is at rest. A face
       // taller than the sky can never land; see below.
       gFace->set_position(gFace->get_pos_x(), bHeight - gFace->get_height() - 40);
       gFace->kill();
-      for (int f = 0; f < 100 && !face_on_ground() && gFace->get_height() <= bHeight; ++f) run_frame();
+      for (int f = 0; f < 100 && !(face_on_ground() && gMenu->is_static()) && gFace->get_height() <= bHeight; ++f)
+        run_frame();
       ++deaths_seen;
       if (gFace->get_height() <= bHeight) {
         ASSERT_TRUE(face_on_ground());

@@ -42,9 +42,6 @@ using Font = std::unique_ptr<TTF_Font, FontClose>;
 
 const char* const kFontPath = "data/fonts/Minercraftory.ttf";
 
-// The sky colours the scenery is drawn over.
-const SDL_Color kDayFill = {210, 180, 140, 255};
-
 class AssetsEnv : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
@@ -183,13 +180,19 @@ TEST_F(AssetsPictures, PipeBodyIsNarrowerThanTheCapByAnEvenNumberAndBothAreOpaqu
     }
 }
 
-TEST_F(AssetsPictures, GroundTileIs64WideTilesSeamlesslyAndMeltsIntoTheDayFill) {
+// The tile is the grass edge alone: the game draws the plain fill behind
+// it from the ground line down, so the soil under the grass is the fill's
+// one colour by day and by night. Its top is solid, so neither the sky nor
+// a pipe's foot shows at the ground line, and its last row is clear.
+TEST_F(AssetsPictures, GroundTileIsA64WideGrassEdgeThatTilesSeamlessly) {
   Surface tile = load_rgba("data/gfx/ground1.png");
   ASSERT_NE(tile, nullptr);
   EXPECT_EQ(tile->w, 64);
-  EXPECT_GE(tile->h, 24);
-  EXPECT_LE(tile->h, 64);
-  EXPECT_TRUE(all_opaque(tile.get())) << "the sky would show through the ground";
+  EXPECT_GE(tile->h, 12);
+  EXPECT_LE(tile->h, 32);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < tile->w; ++x) ASSERT_EQ(pixel(tile.get(), x, y).a, 255) << "see-through at " << x << "," << y;
+  EXPECT_EQ(count_opaque(tile.get(), 0, tile->h - 1, tile->w, 1), 0) << "soil in the tile's last row";
   // The seam between two tiles (last column, then first column) must be no
   // harsher than the ordinary steps between neighbouring columns inside.
   auto column_step = [&](int xa, int xb) {
@@ -200,10 +203,6 @@ TEST_F(AssetsPictures, GroundTileIs64WideTilesSeamlesslyAndMeltsIntoTheDayFill) 
   int worst_inside = 0;
   for (int x = 0; x + 1 < tile->w; ++x) worst_inside = std::max(worst_inside, column_step(x, x + 1));
   EXPECT_LE(column_step(tile->w - 1, 0), worst_inside);
-  // By day the fill below the tiles is (210, 180, 140); the tile's last row
-  // must match it so no line shows where the tiles end.
-  for (int x = 0; x < tile->w; ++x)
-    ASSERT_LE(colour_distance(pixel(tile.get(), x, tile->h - 1), kDayFill), 4) << "column " << x;
 }
 
 TEST_F(AssetsPictures, CloudStripHoldsThreeSquareCloudsNoneCutOffAtItsEdges) {

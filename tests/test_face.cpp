@@ -237,6 +237,38 @@ TEST_F(ObjFace, MissingPictureFailsWithItsLine) {
   EXPECT_EQ(out.substr(out.find('\n') + 1), "ERROR:  Could not load face texture\n");
 }
 
+// A face that dies on the ground lies there at once, long before the panel
+// has slid in: presses mashed until the panel rests do nothing, a button
+// still held when it comes to rest does nothing either (its repeats
+// included), and a fresh press after that restarts.
+TEST_F(ObjFace, RestartWaitsForThePanelToRest) {
+  ASSERT_TRUE(load_objects());
+  currentScreen = SCREEN_MAIN;
+  gFace->set_position(gFace->get_pos_x(), bHeight - gFace->get_height() - 1);
+  gFace->set_lift(16);
+  run_frame();
+  ASSERT_FALSE(gFace->is_alive());
+  ASSERT_EQ(gFace->get_pos_y(), bHeight - gFace->get_height());
+  ASSERT_FALSE(gMenu->is_static());
+  int frames = 0;
+  while (!gMenu->is_static()) {
+    ASSERT_LT(++frames, 100) << "the panel never rests";
+    push_key(SDL_KEYUP, SDLK_SPACE);
+    push_key(SDL_KEYDOWN, SDLK_SPACE);
+    run_frame();
+    ASSERT_FALSE(gFace->is_alive()) << "a press in frame " << frames << " restarted before the panel rested";
+  }
+  EXPECT_EQ(frames, 12) << "twelve moves of 32 pixels, then at rest";
+  push_key(SDL_KEYDOWN, SDLK_SPACE);  // the held key's repeat
+  run_frame();
+  EXPECT_FALSE(gFace->is_alive()) << "a button held since the slide restarted";
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  push_key(SDL_KEYDOWN, SDLK_SPACE);
+  run_frame();
+  EXPECT_TRUE(gFace->is_alive()) << "a fresh press after the panel rests restarts";
+  EXPECT_FALSE(gMenu->is_present());
+}
+
 // A dead face restarts only from the ground; the events after the restart
 // in the same poll go to the new face.
 TEST_F(ObjFace, DeadFaceRestartsOnlyOnTheGround) {
@@ -251,6 +283,7 @@ TEST_F(ObjFace, DeadFaceRestartsOnlyOnTheGround) {
   EXPECT_FALSE(gFace->is_alive());
   EXPECT_EQ(gMoveSpeed, 0);
   while (gFace->get_pos_y() != bHeight - gFace->get_height()) gFace->update();
+  while (!gMenu->is_static()) gMenu->update();
   push_key(SDL_KEYDOWN, SDLK_SPACE);  // restart
   push_key(SDL_KEYUP, SDLK_SPACE);
   push_key(SDL_KEYDOWN, SDLK_SPACE);  // the new face's first flap
@@ -289,6 +322,7 @@ TEST_F(ObjFace, ButtonHeldThroughTheFallDoesNotRestart) {
     b.press();
     events(ev);
     while (gFace->get_pos_y() != bHeight - gFace->get_height()) gFace->update();
+    while (!gMenu->is_static()) gMenu->update();
     for (int i = 0; i < 5; ++i) b.press();  // the held key's repeats
     events(ev);
     EXPECT_FALSE(gFace->is_alive()) << "a held button restarted the run";

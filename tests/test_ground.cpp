@@ -8,9 +8,9 @@
 
 namespace {
 
-// The tile picture in data/gfx is 64 x 32.
+// The tile picture in data/gfx is 64 x 18: the grass edge alone.
 constexpr int W = 64;
-constexpr int H = 32;
+constexpr int H = 18;
 
 using ObjGround = ObjectTest;
 
@@ -103,7 +103,9 @@ TEST_F(ObjGround, StoppedCourseMovesNothing) {
 }
 
 // Day: untinted tiles over a tan fill; night: tinted tiles over a darker
-// fill. The fill is drawn opaque right under the tiles.
+// fill. The fill is drawn opaque from the ground line, behind the tiles,
+// and below the grass edge the ground is the fill colour alone, by day and
+// by night: no band of tinted soil between grass and fill.
 TEST_F(ObjGround, DayAndNightLook) {
   struct Case {
     int time;
@@ -130,14 +132,15 @@ TEST_F(ObjGround, DayAndNightLook) {
     SDL_SetRenderDrawColor(gRenderer, 1, 2, 3, 255);
     SDL_RenderClear(gRenderer);
     g.render();
-    // The fill spans the width from right under the tiles to the bottom.
-    for (int y : {bHeight + H, gHeight - 1}) {
-      for (int x : {0, 640, gWidth - 1}) {
-        Uint32 p = read_pixel_at(x, y);
-        EXPECT_EQ(red_of(p), c.fill.r) << x << "," << y;
-        EXPECT_EQ(green_of(p), c.fill.g) << x << "," << y;
-        EXPECT_EQ(blue_of(p), c.fill.b) << x << "," << y;
-      }
+    // From 18 pixels below the ground line (the deepest the grass reaches)
+    // to the bottom, the whole width is the fill colour.
+    SDL_Rect soil = {0, bHeight + 18, gWidth, gHeight - bHeight - 18};
+    std::vector<Uint32> px = read_screen(&soil);
+    for (size_t i = 0; i < px.size(); ++i) {
+      const Uint32 p = px[i];
+      ASSERT_TRUE(red_of(p) == c.fill.r && green_of(p) == c.fill.g && blue_of(p) == c.fill.b)
+          << "not the fill colour at " << i % static_cast<size_t>(soil.w) << ","
+          << soil.y + static_cast<int>(i / static_cast<size_t>(soil.w)) << ": " << std::hex << p;
     }
     // The tiles lie above it, in the strip from the ground line down.
     SDL_Rect strip = {0, bHeight, gWidth, H};

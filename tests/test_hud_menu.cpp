@@ -96,6 +96,32 @@ TEST_F(ObjHud, ShadowUnderTheText) {
   }
 }
 
+// Texts are filtered so they stay readable when drawn shrunk; at their own
+// size the filter must leave every pixel as it was, or every text in a
+// window that fits it would change.
+TEST_F(ObjHud, TextAtItsOwnSizeKeepsItsExactPixels) {
+  const char* text = "Best 07";
+  SDL_Surface* s = TTF_RenderText_Blended(gFontSmall, text, colors[COLOR_WHITE]);
+  ASSERT_NE(s, nullptr);
+  SDL_Texture* unfiltered = SDL_CreateTextureFromSurface(gRenderer, s);
+  ASSERT_NE(unfiltered, nullptr);
+  SDL_SetTextureScaleMode(unfiltered, SDL_ScaleModeNearest);
+  const SDL_Rect at = {13, 7, s->w, s->h};
+  SDL_FreeSurface(s);
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  SDL_RenderCopy(gRenderer, unfiltered, nullptr, &at);
+  const std::vector<Uint32> want = read_screen();
+  SDL_DestroyTexture(unfiltered);
+
+  Texture t;
+  ASSERT_TRUE(t.create_texture_from_string(gFontSmall, text, colors[COLOR_WHITE]));
+  SDL_RenderClear(gRenderer);
+  t.render(at.x, at.y, t.get_width(), t.get_height(), nullptr);
+  EXPECT_EQ(read_screen(), want);
+  EXPECT_GT(std::count(want.begin(), want.end(), 0xFFFFFFFFu), 50);
+}
+
 class ObjMenuLoaded : public ObjectTest {
  protected:
   void SetUp() override {
@@ -240,9 +266,8 @@ Ink white_ink(const std::vector<Uint32>& screen, int screen_w, SDL_Rect area) {
 }
 
 // The restart prompt ends w / 20 left of the panel's right edge, its top
-// two of its heights below the panel's middle, and is drawn there. A
-// window narrower than the panel changes nothing inside the panel: the
-// prompt keeps its place and is cut by nothing but the window's edges.
+// two of its heights below the panel's middle, and is drawn there, in
+// every window as wide as the panel or wider.
 TEST_F(ObjMenuLoaded, RestartPromptKeepsItsPlaceInThePanel) {
   const char* text = "Press space to restart or 'Q' to quit";
   const SDL_Point size = text_size(gFontSmall, text);
@@ -254,7 +279,7 @@ TEST_F(ObjMenuLoaded, RestartPromptKeepsItsPlaceInThePanel) {
   const Ink own = white_ink(read_screen(), 1280, {0, 0, size.x, size.y});
   ASSERT_LE(own.left, own.right);
 
-  for (int width : {1280, 800, 400}) {
+  for (int width : {1280, 800, gMenu->get_width()}) {
     SCOPED_TRACE(testing::Message() << "width " << width);
     gWidth = width;
     Menu menu;
@@ -291,11 +316,14 @@ TEST_F(ObjMenuLoaded, NothingDrawnUntilStarted) {
 // The values shown are the run's score and the best score of the moment
 // the panel starts, whatever they were when it was made.
 TEST_F(ObjMenuLoaded, ShowsTheRunAndTheBestScoreWhenStarted) {
+  gHighScore = 9;
+  Menu made_early;  // made with 00 and 09
+  ASSERT_TRUE(made_early.init());
   for (int i = 0; i < 7; ++i) gHud->score();
-  EXPECT_EQ(gHighScore, 7);
-  std::vector<Uint32> shown = draw_resting_panel(*gMenu);  // made with 00 and 00
+  EXPECT_EQ(gHighScore, 9);
+  std::vector<Uint32> shown = draw_resting_panel(made_early);
 
-  Menu made_late;  // made with 07 and 07
+  Menu made_late;  // made with 07 and 09
   ASSERT_TRUE(made_late.init());
   EXPECT_EQ(draw_resting_panel(made_late), shown);
 
@@ -303,6 +331,132 @@ TEST_F(ObjMenuLoaded, ShowsTheRunAndTheBestScoreWhenStarted) {
   ASSERT_TRUE(load_objects());
   EXPECT_EQ(gHud->get_score(), 0);
   EXPECT_NE(draw_resting_panel(*gMenu), shown) << "a run of 00 with best 07 looks different";
+}
+
+// The yellow of the "New best" mark, as drawn over the panel's dark box.
+bool yellow(Uint32 p) { return red_of(p) > 180 && green_of(p) > 180 && blue_of(p) < 120; }
+
+// The box around the yellow pixels of a screen read whole; empty (left >
+// right) when there are none.
+Ink yellow_ink(const std::vector<Uint32>& screen) {
+  Ink ink = {1280, 720, -1, -1};
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      if (!yellow(screen[static_cast<size_t>(y * 1280 + x)])) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+    }
+  }
+  return ink;
+}
+
+// A panel of a run that started against `best` and scored `points`.
+std::vector<Uint32> panel_of_run(int best, int points) {
+  gHighScore = best;
+  kill_objects();
+  EXPECT_TRUE(load_objects());
+  for (int i = 0; i < points; ++i) gHud->score();
+  return draw_resting_panel(*gMenu);
+}
+
+// The mark shows exactly when the run raised the best score: not for a
+// run that only equals it, nor for a run of 0 against a best of 0.
+TEST_F(ObjMenuLoaded, NewBestMarkOnlyWhenTheRunRaisedTheBest) {
+  struct Case {
+    int best, points;
+    bool mark;
+  };
+  for (Case c : {Case{0, 0, false}, Case{5, 5, false}, Case{7, 3, false}, Case{5, 7, true}, Case{0, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << "best " << c.best << ", run " << c.points);
+    const Ink ink = yellow_ink(panel_of_run(c.best, c.points));
+    EXPECT_EQ(gMenu->shows_new_best(), c.mark);
+    EXPECT_EQ(ink.left <= ink.right, c.mark);
+  }
+}
+
+// 07 and 07 with and without the mark: the two pictures differ only where
+// the mark is, and the mark lies inside the panel's frame.
+TEST_F(ObjMenuLoaded, NewBestMarkMovesNothingElse) {
+  const std::vector<Uint32> tie = panel_of_run(7, 7);
+  const std::vector<Uint32> raised = panel_of_run(5, 7);
+  const Ink mark = yellow_ink(raised);
+  ASSERT_LE(mark.left, mark.right);
+  const int px = gMenu->get_pos_x();
+  const int py = gMenu->get_pos_y();
+  EXPECT_GT(mark.left, px + 10);
+  EXPECT_GT(mark.top, py + 10);
+  EXPECT_LT(mark.right, px + gMenu->get_width() - 10);
+  EXPECT_LT(mark.bottom, py + gMenu->get_height() - 10);
+  int differ = 0;
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      const size_t i = static_cast<size_t>(y * 1280 + x);
+      if (tie[i] == raised[i]) continue;
+      ++differ;
+      // The mark's anti-aliased rim may be too dark to count as yellow.
+      const bool by_mark = x >= mark.left - 2 && x <= mark.right + 2 && y >= mark.top - 2 && y <= mark.bottom + 2;
+      ASSERT_TRUE(by_mark) << "a pixel away from the mark changed at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(differ, 100);
+}
+
+// From 320 x 240 up the whole panel, its texts, frame and mark, lies inside
+// the window: shrunk as one where it does not fit, and readable (its
+// labels at least 16 pixels high). Nothing is drawn outside the window,
+// the scores of both columns show, and the mark stays inside the frame.
+TEST_F(ObjMenuLoaded, ShrunkAsOneInsideSmallWindows) {
+  const SDL_Color sky = {153, 204, 255, 255};
+  const int native_w = gMenu->get_width();
+  const int native_h = gMenu->get_height();
+  const int label_h = text_size(gFontSmall, "Best score").y;
+  for (SDL_Point size : {SDL_Point{320, 240}, SDL_Point{400, 300}, SDL_Point{480, 800}, SDL_Point{640, 480},
+                         SDL_Point{native_w, native_h}, SDL_Point{1280, 720}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    gWidth = size.x;
+    gHeight = size.y;
+    bHeight = ground_line(size.y);
+    gHighScore = 3;
+    Menu menu;
+    ASSERT_TRUE(menu.init());
+    for (int i = 0; i < 5; ++i) gHud->score();  // a new best: the mark shows
+    const std::vector<Uint32> screen = draw_resting_panel(menu);
+    const int px = menu.get_pos_x();
+    const int py = menu.get_pos_y();
+    const int w = menu.get_width();
+    const int h = menu.get_height();
+    EXPECT_GE(px, 0);
+    EXPECT_GE(py, 0);
+    EXPECT_LE(px + w, size.x);
+    EXPECT_LE(py + h, size.y);
+    const bool fits = native_w <= size.x && native_h <= size.y;
+    if (fits) {
+      EXPECT_EQ(w, native_w);
+      EXPECT_EQ(h, native_h);
+    } else {
+      EXPECT_NEAR(w * native_h / native_w, h, 1) << "shrunk as one";
+    }
+    EXPECT_GE(label_h * h / native_h, 16) << "too small to read";
+    expect_nothing_outside(screen, size, sky);
+    // Bright text in the left and in the right half of the score rows.
+    const int rows_top = py + h / 5;
+    const int rows_h = h / 4;
+    for (int half : {0, 1}) {
+      int bright = 0;
+      for (int y = rows_top; y < rows_top + rows_h; ++y) {
+        for (int x = px + half * w / 2; x < px + (half + 1) * w / 2; ++x) {
+          const Uint32 p = screen[static_cast<size_t>(y * 1280 + x)];
+          bright += red_of(p) > 200 && green_of(p) > 200 && blue_of(p) > 200 ? 1 : 0;
+        }
+      }
+      EXPECT_GT(bright, 20) << "no score in the " << (half == 0 ? "left" : "right") << " column";
+    }
+    const Ink mark = yellow_ink(screen);
+    ASSERT_LE(mark.left, mark.right) << "no mark";
+    EXPECT_GT(mark.left, px + 10 * w / native_w);
+    EXPECT_GT(mark.top, py + 10 * h / native_h);
+    EXPECT_LT(mark.right, px + w - 10 * w / native_w);
+    EXPECT_LT(mark.bottom, py + h - 10 * h / native_h);
+  }
 }
 
 }  // namespace

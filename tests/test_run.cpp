@@ -111,6 +111,18 @@ TEST_F(ObjRun, IntroFaceNeverDiesInLowWindows) {
 
 using IntroCredits = ObjectTest;
 
+// The intro's own layers in a window of `size`, over a plain sky, read
+// back whole.
+std::vector<Uint32> intro_in(SDL_Point size, SDL_Color sky) {
+  gWidth = size.x;
+  gHeight = size.y;
+  bHeight = ground_line(size.y);
+  SDL_SetRenderDrawColor(gRenderer, sky.r, sky.g, sky.b, 255);
+  SDL_RenderClear(gRenderer);
+  render_intro();
+  return read_screen();
+}
+
 // The credits box is the sky darkened by black at alpha 192. Over a plain
 // sky (no game objects), every credit line that the window can hold lies
 // inside the box; at 1280 x 720 box and lines stay where they always were.
@@ -123,13 +135,7 @@ TEST_F(IntroCredits, LinesStayInsideTheirBox) {
                              {640, 480},  {1280, 400}, {800, 300}, {400, 222}};
   for (SDL_Point size : sizes) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
-    gWidth = size.x;
-    gHeight = size.y;
-    bHeight = ground_line(size.y);
-    SDL_SetRenderDrawColor(gRenderer, sky.r, sky.g, sky.b, 255);
-    SDL_RenderClear(gRenderer);
-    render_intro();
-    const std::vector<Uint32> screen = read_screen();
+    const std::vector<Uint32> screen = intro_in(size, sky);
     // The box: every darkened pixel above the start prompt and its shadow.
     SDL_Rect box = {size.x, size.y, 0, 0};
     int right = -1;
@@ -165,6 +171,43 @@ TEST_F(IntroCredits, LinesStayInsideTheirBox) {
       EXPECT_LE(t->get_pos_x() + t->get_width(), box.x + box.w);
       EXPECT_LE(t->get_pos_y() + t->get_height(), box.y + box.h);
     }
+  }
+}
+
+// From 320 x 240 up the start prompt, its shadow and the three credit
+// lines lie wholly inside the window, shrunk where they do not fit, and
+// stay readable; the prompt stays on the ground strip and nothing is drawn
+// outside the window. At 1280 x 720 all keep their own size and place.
+TEST_F(IntroCredits, TextsInsideEveryWindowFrom320x240) {
+  const SDL_Color sky = {59, 89, 152, 255};
+  Texture* const texts[] = {gIntroText, gIntroTextShadow, gCreditsText1, gCreditsText2, gCreditsText3};
+  const int tw = gIntroText->get_texture_width();
+  const int th = gIntroText->get_texture_height();
+  for (SDL_Point size :
+       {SDL_Point{320, 240}, SDL_Point{400, 300}, SDL_Point{480, 800}, SDL_Point{640, 480}, SDL_Point{1280, 720}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    const std::vector<Uint32> screen = intro_in(size, sky);
+    for (size_t i = 0; i < 5; ++i) {
+      SCOPED_TRACE(testing::Message() << "text " << i);
+      const Texture* t = texts[i];
+      EXPECT_GE(t->get_pos_x(), 0);
+      EXPECT_GE(t->get_pos_y(), 0);
+      EXPECT_LE(t->get_pos_x() + t->get_width(), size.x);
+      EXPECT_LE(t->get_pos_y() + t->get_height(), size.y);
+      EXPECT_GE(t->get_height(), 20) << "too small to read";
+      EXPECT_NEAR(t->get_width() * t->get_texture_height() / t->get_texture_width(), t->get_height(), 1)
+          << "not shrunk as one";
+    }
+    EXPECT_GE(gIntroText->get_pos_y(), bHeight) << "the prompt left the ground strip";
+    if (size.x == 1280 && size.y == 720) {
+      EXPECT_EQ(gIntroText->get_width(), tw);
+      EXPECT_EQ(gIntroText->get_pos_x(), (1280 - tw) / 2);
+      EXPECT_EQ(gIntroText->get_pos_y(), th / 2 + 576);
+      EXPECT_EQ(gIntroTextShadow->get_pos_x(), (1280 - tw) / 2 + 4);
+      EXPECT_EQ(gIntroTextShadow->get_pos_y(), th / 2 + 576 + 4);
+      for (size_t i = 2; i < 5; ++i) EXPECT_EQ(texts[i]->get_width(), texts[i]->get_texture_width());
+    }
+    expect_nothing_outside(screen, size, sky);
   }
 }
 

@@ -116,10 +116,12 @@ def scene(night, W=960, H=540):
     tile = load("ground1.png")
     if night:
         tile = modulate(tile, GROUND_TINT)
-    tw, th = tile.size
+    # The fill first, from the ground line: it shows through the tile
+    # under the grass edge, as in the game.
+    ImageDraw.Draw(img).rectangle((0, ground_y, W, H), fill=GROUND_FILL[night] + (255,))
+    tw = tile.size[0]
     for i in range(W // tw + 1):
         blit(img, tile, i * tw, ground_y)
-    ImageDraw.Draw(img).rectangle((0, ground_y + th, W, H), fill=GROUND_FILL[night] + (255,))
     # The start prompt on the ground strip, with the A button over its gap.
     font = ImageFont.truetype(FONT, 64)
     prompt = "Press      to start"
@@ -149,10 +151,10 @@ def items(night, W=960, H=560):
     tile = load("ground1.png")
     if night:
         tile = modulate(tile, GROUND_TINT)
+    ImageDraw.Draw(img).rectangle((570, 10, 570 + 6 * tile.size[0] - 1, 80),
+                                  fill=GROUND_FILL[night] + (255,))
     for i in range(6):
         blit(img, tile, 570 + i * tile.size[0], 10)
-    ImageDraw.Draw(img).rectangle((570, 10 + tile.size[1], 570 + 6 * tile.size[0] - 1, 80),
-                                  fill=GROUND_FILL[night] + (255,))
     blit(img, load("abutton.png"), 570, 100)
     clouds = load("clouds.png")
     if night:

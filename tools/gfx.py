@@ -2,7 +2,7 @@
 
 Every picture is built from simple shapes on a supersampled float canvas and
 boxed down to its final size, so the edges come out anti-aliased without any
-hand-painted pixels.  Random details (pebbles, lit windows, flowers) come from
+hand-painted pixels.  Random details (lit windows, flowers) come from
 fixed seeds, so running this twice gives byte-identical PNG files.
 """
 
@@ -26,8 +26,6 @@ PIPE_SHADOW = (165, 38, 45)
 PIPE_BASE = (228, 78, 66)
 PIPE_LIGHT = (255, 146, 120)
 PIPE_SHINE = (255, 212, 196)
-
-GROUND_FILL_DAY = (210, 180, 140)
 
 
 class Canvas:
@@ -325,27 +323,18 @@ def make_pipe_body(w=96, h=8):
 # ---------------------------------------------------------------------------
 # Ground tile
 # ---------------------------------------------------------------------------
-def make_ground(w=64, h=32):
-    """A grass-topped strip of soil.  Everything that varies along x has a
-    period dividing 64, so the tile repeats without a seam, and the last rows
-    are exactly the day fill colour, so the tile melts into the fill below."""
+def make_ground(w=64, h=18):
+    """The grass edge of the ground, and nothing of the soil under it.
+
+    The game tints the tile with the night sky but not the plain fill below
+    it, so any soil drawn here would turn a dark blue-grey band over the
+    light fill at night.  Below the grass the tile is clear and the fill,
+    drawn behind the tiles, shows through: one soil colour by day and by
+    night.  Everything that varies along x has a period dividing 64, so the
+    tile repeats without a seam; the last rows are wholly clear."""
     ss = 4
     c = Canvas(w, h, ss)
     X, Y = c.X, c.Y
-    # Soil: slightly deeper brown under the grass, reaching the fill colour.
-    soil = ramp([(0.0, (186, 146, 98)), (0.55, (204, 172, 128)), (0.8, GROUND_FILL_DAY),
-                 (1.0, GROUND_FILL_DAY)], (Y - 14) / (h - 14))
-    c.paint(np.ones_like(X), soil)
-
-    # Pebbles, placed on a wrap-around grid so they tile.
-    rng = np.random.RandomState(7)
-    for _ in range(9):
-        px, py = rng.uniform(0, w), rng.uniform(18, 24)
-        rx, ry = rng.uniform(1.6, 3.2), rng.uniform(1.0, 1.8)
-        for off in (-w, 0, w):
-            c.paint(c.ellipse(px + off, py + 0.6, rx, ry), (160, 122, 84), 0.8)
-            c.paint(c.ellipse(px + off, py, rx, ry), (226, 204, 170))
-
     # Grass with a wavy lower edge (period 32) and a darker lip under it.
     edge = 12 + 2.2 * np.sin(2 * math.pi * X / 32) + 1.0 * np.sin(2 * math.pi * X / 16 + 1.0)
     c.paint((Y < edge + 2.5).astype(np.float64), (52, 122, 44))
@@ -356,12 +345,7 @@ def make_ground(w=64, h=32):
     c.paint((stripe & (Y < edge) & (Y > 2.5)).astype(np.float64), (130, 214, 80), 0.55)
     # Bright top line so the ground line reads against the bushes.
     c.paint((Y < 2).astype(np.float64), (178, 240, 116))
-
-    img = c.image()
-    a = np.asarray(img).copy()
-    a[:, :, 3] = 255
-    a[h - 5:, :, :3] = GROUND_FILL_DAY
-    return Image.fromarray(a, "RGBA")
+    return c.image()
 
 
 # ---------------------------------------------------------------------------
