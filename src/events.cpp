@@ -1,5 +1,6 @@
 #include "events.h"
 
+#include "autopilot.h"
 #include "face.h"
 #include "reset.h"
 #include "resize.h"
@@ -60,6 +61,7 @@ void window_size(const SDL_Event& event) {
 }  // namespace
 
 void events(SDL_Event& event) {
+  autopilot();
   while (SDL_PollEvent(&event) != 0) {
     global_action(event);
     window_size(event);

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The frame-cost benchmark (make bench): the real game and the floor
+# program side by side in one Xvfb (Mesa's software GL), at 1280 x 720 and
+# 1920 x 1080, by day and by night, on the intro and in play, several
+# rounds, the best of each case kept. Prints one table: share of one core,
+# frames a second, resident memory, and the ratio of the game's share to
+# the one-blend floor's of the same size. A tool, not a test: no case fails.
+# Usage: bench.sh BUILD_DIR SOURCE_DIR
+# BENCH_ROUNDS (3), BENCH_SECONDS (5, each measure) and BENCH_WARMUP (2)
+# change the run's length.
+set -euo pipefail
+. "$(dirname "$0")/../tests/game_window.sh"
+
+BUILD=$(readlink -f "$1")
+SRC=$(readlink -f "$2")
+ROUNDS=${BENCH_ROUNDS:-3}
+SECONDS_EACH=${BENCH_SECONDS:-5}
+WARMUP=${BENCH_WARMUP:-2}
+GAME=$BUILD/bonkhead
+FLOOR=$BUILD/bench/bonkhead_floor
+COUNTER=$BUILD/bench/libbench_present_counter.so
+SIZES=("1280 720" "1920 1080")
+WORK=$(mktemp -d /tmp/bonkhead-bench-XXXXXX)
+FLOOR_PID=""
+trap 'kill "$FLOOR_PID" 2>/dev/null || true; cleanup' EXIT
+
+start_xvfb
+cp -r "$SRC/data" "$WORK/data"
+rm -f "$WORK/data/bh.dat"
+cd "$WORK"
+TICK=$(getconf CLK_TCK)
+
+# CPU time (clock ticks, all threads), the live present count and the
+# resident memory (kB) of a process, on one line.
+sample() {
+  local stat frames rss
+  stat=$(cut -d')' -f2- "/proc/$1/stat")
+  frames=$(od -An -t d8 -N8 "$2" 2>/dev/null | tr -d ' ')
+  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$1/status")
+  echo "$(echo "$stat" | awk '{print $12 + $13}') ${frames:-0} $rss $(date +%s.%N)"
+}
+
+# Measures a running process for SECONDS_EACH after WARMUP seconds; prints
+# "cpu-percent fps memory-MiB".
+measure() {
+  local a b
+  sleep "$WARMUP"
+  a=$(sample "$1" "$2")
+  sleep "$SECONDS_EACH"
+  b=$(sample "$1" "$2")
+  echo "$a $b" | awk -v tick="$TICK" '{
+    wall = $8 - $4
+    printf "%.1f %.1f %.0f\n", 100 * ($5 - $1) / tick / wall, ($6 - $2) / wall, $7 / 1024
+  }'
+}
+
+# The game started with seed $1 (window size $2 x $3), its window in WID.
+start_game() {
+  BONKHEAD_SEED=$1 BONKHEAD_AUTOPILOT=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    BONKHEAD_PRESENT_LIVE="$WORK/frames" LD_PRELOAD="$COUNTER" "$GAME" >"$WORK/out.txt" 2>&1 &
+  GAME_PID=$!
+  game_window "$GAME_PID" || fail "the game's window did not come: $(cat "$WORK/out.txt")"
+  if [ "$2 $3" != "1280 720" ]; then
+    xdotool windowsize "$WID" "$2" "$3"
+    sleep 1
+  fi
+}
+
+stop_game() {
+  kill "$GAME_PID" 2>/dev/null || true
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=""
+}
+
+# "day" or "night", from the sky in the window's top-left corner.
+sky() {
+  case $(import -window "$WID" -crop 1x1+2+2 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1) in
+    "#99CCFF") echo day ;;
+    "#3B5998") echo night ;;
+    *) echo other ;;
+  esac
+}
+
+# A seed that starts the game at size $1 x $2 in time of day $3. The window
+# size change starts a new run, which may turn day to night, so the seed is
+# found by looking.
+declare -A SEED
+find_seeds() {
+  local s t
+  for s in $(seq 1 40); do
+    start_game "$s" "$1" "$2"
+    sleep 1
+    t=$(sky)
+    stop_game
+    [ -z "${SEED[$1x$2-$t]:-}" ] && SEED[$1x$2-$t]=$s
+    [ -n "${SEED[$1x$2-day]:-}" ] && [ -n "${SEED[$1x$2-night]:-}" ] && return 0
+  done
+  fail "no seed gives both day and night at $1 x $2"
+}
+
+declare -A BEST_CPU BEST_FPS BEST_MEM DIED
+keep() {
+  local key=$1 cpu=$2 fps=$3 mem=$4
+  if [ -z "${BEST_CPU[$key]:-}" ] || awk -v a="$cpu" -v b="${BEST_CPU[$key]}" 'BEGIN {exit !(a < b)}'; then
+    BEST_CPU[$key]=$cpu
+  fi
+  if [ -z "${BEST_FPS[$key]:-}" ] || awk -v a="$fps" -v b="${BEST_FPS[$key]}" 'BEGIN {exit !(a > b)}'; then
+    BEST_FPS[$key]=$fps
+  fi
+  if [ -z "${BEST_MEM[$key]:-}" ] || [ "$mem" -lt "${BEST_MEM[$key]}" ]; then BEST_MEM[$key]=$mem; fi
+}
+
+run_floor() {
+  SDL_VIDEODRIVER=x11 BONKHEAD_PRESENT_LIVE="$WORK/frames" LD_PRELOAD="$COUNTER" "$FLOOR" "$1" "$2" "$3" &
+  FLOOR_PID=$!
+  # shellcheck disable=SC2046
+  keep "floor-$1 $2x$3" $(measure "$FLOOR_PID" "$WORK/frames")
+  kill "$FLOOR_PID"
+  wait "$FLOOR_PID" 2>/dev/null || true
+  FLOOR_PID=""
+}
+
+# One process: the intro measured, then space pressed and play measured.
+run_game() {
+  local w=$1 h=$2 t=$3
+  start_game "${SEED[${w}x$h-$t]}" "$w" "$h"
+  # shellcheck disable=SC2046
+  keep "intro-$t ${w}x$h" $(measure "$GAME_PID" "$WORK/frames")
+  xdotool key --window "$WID" space
+  # shellcheck disable=SC2046
+  keep "play-$t ${w}x$h" $(measure "$GAME_PID" "$WORK/frames")
+  [ "$(sky)" = "$t" ] || echo "warning: the ${w}x$h $t run ended in another time of day" >&2
+  grep -q 'AUTOPILOT:  the face died' "$WORK/out.txt" && DIED["play-$t ${w}x$h"]=1
+  stop_game
+}
+
+for size in "${SIZES[@]}"; do
+  # shellcheck disable=SC2086
+  find_seeds $size
+done
+for round in $(seq "$ROUNDS"); do
+  echo "round $round of $ROUNDS" >&2
+  for size in "${SIZES[@]}"; do
+    # shellcheck disable=SC2086
+    set -- $size
+    run_floor clear "$1" "$2"
+    run_floor blend "$1" "$2"
+    run_game "$1" "$2" day
+    run_game "$1" "$2" night
+  done
+done
+
+echo "Best of $ROUNDS rounds of ${SECONDS_EACH} s; load at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo
+echo "| case | size | CPU (% of a core) | frames/s | memory (MiB) | CPU / one-blend floor | memory - one-blend floor (MiB) |"
+echo "|---|---|---|---|---|---|---|"
+for size in "${SIZES[@]}"; do
+  # shellcheck disable=SC2086
+  set -- $size
+  s="$1x$2"
+  for c in floor-clear floor-blend intro-day intro-night play-day play-night; do
+    k="$c $s"
+    note=""
+    [ -n "${DIED[$k]:-}" ] && note=" (the face died)"
+    awk -v c="$c$note" -v s="$1 x $2" -v cpu="${BEST_CPU[$k]}" -v fps="${BEST_FPS[$k]}" -v mem="${BEST_MEM[$k]}" \
+      -v fcpu="${BEST_CPU[floor-blend $s]}" -v fmem="${BEST_MEM[floor-blend $s]}" 'BEGIN {
+        printf "| %s | %s | %.1f | %.1f | %d | %.2f | %+d |\n", c, s, cpu, fps, mem, fcpu > 0 ? cpu / fcpu : 0, mem - fmem
+      }'
+  done
+done
