@@ -4,7 +4,8 @@
 # 1920 x 1080, by day and by night, on the intro and in play, several
 # rounds, the best of each case kept. Prints one table: share of one core,
 # frames a second, resident memory, and the ratio of the game's share to
-# the one-blend floor's of the same size. A tool, not a test: no case fails.
+# the one-blend floor's of the same size, and the memory over the clear
+# floor's. A tool, not a test: no case fails.
 # Usage: bench.sh BUILD_DIR SOURCE_DIR
 # BENCH_ROUNDS (3), BENCH_SECONDS (5, each measure) and BENCH_WARMUP (2)
 # change the run's length.
@@ -30,14 +31,20 @@ rm -f "$WORK/data/bh.dat"
 cd "$WORK"
 TICK=$(getconf CLK_TCK)
 
+# The live present count of the program running (0 before its first).
+frames_now() {
+  local n
+  n=$(od -An -t d8 -N8 "$WORK/frames" 2>/dev/null | tr -d ' ')
+  echo "${n:-0}"
+}
+
 # CPU time (clock ticks, all threads), the live present count and the
-# resident memory (kB) of a process, on one line.
+# resident memory (kB) of process $1, on one line.
 sample() {
-  local stat frames rss
+  local stat rss
   stat=$(cut -d')' -f2- "/proc/$1/stat")
-  frames=$(od -An -t d8 -N8 "$2" 2>/dev/null | tr -d ' ')
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$1/status")
-  echo "$(echo "$stat" | awk '{print $12 + $13}') ${frames:-0} $rss $(date +%s.%N)"
+  echo "$(echo "$stat" | awk '{print $12 + $13}') $(frames_now) $rss $(date +%s.%N)"
 }
 
 # Measures a running process for SECONDS_EACH after WARMUP seconds; prints
@@ -45,9 +52,9 @@ sample() {
 measure() {
   local a b
   sleep "$WARMUP"
-  a=$(sample "$1" "$2")
+  a=$(sample "$1")
   sleep "$SECONDS_EACH"
-  b=$(sample "$1" "$2")
+  b=$(sample "$1")
   echo "$a $b" | awk -v tick="$TICK" '{
     wall = $8 - $4
     printf "%.1f %.1f %.0f\n", 100 * ($5 - $1) / tick / wall, ($6 - $2) / wall, $7 / 1024
@@ -56,14 +63,27 @@ measure() {
 
 # The game started with seed $1 (window size $2 x $3), its window in WID.
 start_game() {
+  rm -f "$WORK/frames"
   BONKHEAD_SEED=$1 BONKHEAD_AUTOPILOT=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     BONKHEAD_PRESENT_LIVE="$WORK/frames" LD_PRELOAD="$COUNTER" "$GAME" >"$WORK/out.txt" 2>&1 &
   GAME_PID=$!
   game_window "$GAME_PID" || fail "the game's window did not come: $(cat "$WORK/out.txt")"
   if [ "$2 $3" != "1280 720" ]; then
     xdotool windowsize "$WID" "$2" "$3"
-    sleep 1
+    # The change is polled at the top of a frame: a few frames later the
+    # new run has been made.
+    wait_frames 5
   fi
+}
+
+# Waits until the running program has presented $1 more frames.
+wait_frames() {
+  local from
+  from=$(frames_now)
+  while [ "$(frames_now)" -lt "$((from + $1))" ]; do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt")"
+    sleep 0.05
+  done
 }
 
 stop_game() {
@@ -89,7 +109,7 @@ find_seeds() {
   local s t
   for s in $(seq 1 40); do
     start_game "$s" "$1" "$2"
-    sleep 1
+    wait_frames 2
     t=$(sky)
     stop_game
     [ -z "${SEED[$1x$2-$t]:-}" ] && SEED[$1x$2-$t]=$s
@@ -111,10 +131,11 @@ keep() {
 }
 
 run_floor() {
+  rm -f "$WORK/frames"
   SDL_VIDEODRIVER=x11 BONKHEAD_PRESENT_LIVE="$WORK/frames" LD_PRELOAD="$COUNTER" "$FLOOR" "$1" "$2" "$3" &
   FLOOR_PID=$!
   # shellcheck disable=SC2046
-  keep "floor-$1 $2x$3" $(measure "$FLOOR_PID" "$WORK/frames")
+  keep "floor-$1 $2x$3" $(measure "$FLOOR_PID")
   kill "$FLOOR_PID"
   wait "$FLOOR_PID" 2>/dev/null || true
   FLOOR_PID=""
@@ -125,10 +146,10 @@ run_game() {
   local w=$1 h=$2 t=$3
   start_game "${SEED[${w}x$h-$t]}" "$w" "$h"
   # shellcheck disable=SC2046
-  keep "intro-$t ${w}x$h" $(measure "$GAME_PID" "$WORK/frames")
+  keep "intro-$t ${w}x$h" $(measure "$GAME_PID")
   xdotool key --window "$WID" space
   # shellcheck disable=SC2046
-  keep "play-$t ${w}x$h" $(measure "$GAME_PID" "$WORK/frames")
+  keep "play-$t ${w}x$h" $(measure "$GAME_PID")
   [ "$(sky)" = "$t" ] || echo "warning: the ${w}x$h $t run ended in another time of day" >&2
   grep -q 'AUTOPILOT:  the face died' "$WORK/out.txt" && DIED["play-$t ${w}x$h"]=1
   stop_game
@@ -152,7 +173,7 @@ done
 
 echo "Best of $ROUNDS rounds of ${SECONDS_EACH} s; load at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo
-echo "| case | size | CPU (% of a core) | frames/s | memory (MiB) | CPU / one-blend floor | memory - one-blend floor (MiB) |"
+echo "| case | size | CPU (% of a core) | frames/s | memory (MiB) | CPU / one-blend floor | memory - clear floor (MiB) |"
 echo "|---|---|---|---|---|---|---|"
 for size in "${SIZES[@]}"; do
   # shellcheck disable=SC2086
@@ -163,8 +184,8 @@ for size in "${SIZES[@]}"; do
     note=""
     [ -n "${DIED[$k]:-}" ] && note=" (the face died)"
     awk -v c="$c$note" -v s="$1 x $2" -v cpu="${BEST_CPU[$k]}" -v fps="${BEST_FPS[$k]}" -v mem="${BEST_MEM[$k]}" \
-      -v fcpu="${BEST_CPU[floor-blend $s]}" -v fmem="${BEST_MEM[floor-blend $s]}" 'BEGIN {
-        printf "| %s | %s | %.1f | %.1f | %d | %.2f | %+d |\n", c, s, cpu, fps, mem, fcpu > 0 ? cpu / fcpu : 0, mem - fmem
+      -v fcpu="${BEST_CPU[floor-blend $s]}" -v fmem="${BEST_MEM[floor-clear $s]}" 'BEGIN {
+        printf "| %s | %s | %.1f | %.1f | %d | %.2f | %+d |\n", c, s, cpu, fps, mem, (fcpu > 0 ? cpu / fcpu : 0), mem - fmem
       }'
   done
 done
