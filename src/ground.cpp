@@ -55,7 +55,10 @@ void Ground::render() {
   SDL_SetRenderDrawColor(gRenderer, fill_color.r, fill_color.g, fill_color.b, 255);
   const int h = texture->get_height();
   SDL_Rect fill = {0, bHeight + h, gWidth, bHeight - h};
+  // Opaque, so written without blending: the same pixels for less work.
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(gRenderer, &fill);
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
 }
 
 void Ground::free_texture() {
