@@ -73,6 +73,11 @@ bool Texture::create_texture_from_file(const char* path, bool scan) {
   }
   texture = made;
   alpha = alpha_kind(surface);
+  // A filtered picture (SDL_RENDER_SCALE_QUALITY) softens its edges when
+  // drawn at another size.
+  SDL_ScaleMode filter = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(texture, &filter);
+  if (alpha == ALPHA_HARD && filter != SDL_ScaleModeNearest) alpha = ALPHA_SOFT;
   choose_blend(255);
   if (scan) generate_colliders(surface, surface->w);
   texture_width = width = surface->w;
