@@ -47,8 +47,8 @@ sample() {
   echo "$(echo "$stat" | awk '{print $12 + $13}') $(frames_now) $rss $(date +%s.%N)"
 }
 
-# Measures a running process for SECONDS_EACH after WARMUP seconds; prints
-# "cpu-percent fps memory-MiB".
+# Measures a running process ($1) for SECONDS_EACH after WARMUP seconds;
+# prints "cpu-percent fps memory-MiB".
 measure() {
   local a b
   sleep "$WARMUP"
@@ -148,6 +148,9 @@ run_game() {
   # shellcheck disable=SC2046
   keep "intro-$t ${w}x$h" $(measure "$GAME_PID")
   xdotool key --window "$WID" space
+  # The first pair of pipes comes some 250 frames into play and reaches
+  # the face 160 frames later: play is measured with pipes on the screen.
+  wait_frames 300
   # shellcheck disable=SC2046
   keep "play-$t ${w}x$h" $(measure "$GAME_PID")
   [ "$(sky)" = "$t" ] || echo "warning: the ${w}x$h $t run ended in another time of day" >&2
