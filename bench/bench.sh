@@ -3,9 +3,11 @@
 # program side by side in one Xvfb (Mesa's software GL), at 1280 x 720 and
 # 1920 x 1080, by day and by night, on the intro and in play, several
 # rounds, the best of each case kept. Prints one table: share of one core,
-# frames a second, resident memory, and the ratio of the game's share to
-# the one-blend floor's of the same size, and the memory over the clear
-# floor's. A tool, not a test: no case fails.
+# frames a second, CPU time per frame, resident memory, and the ratios of
+# the game's share and time per frame to the one-blend floor's of the same
+# size (the same at 60 frames a second; the second holds when a busy
+# machine drops frames), and the memory over the clear floor's. A tool,
+# not a test: no case fails.
 # Usage: bench.sh BUILD_DIR SOURCE_DIR
 # BENCH_ROUNDS (3), BENCH_SECONDS (5, each measure) and BENCH_WARMUP (2)
 # change the run's length.
@@ -48,7 +50,7 @@ sample() {
 }
 
 # Measures a running process ($1) for SECONDS_EACH after WARMUP seconds;
-# prints "cpu-percent fps memory-MiB".
+# prints "cpu-percent fps memory-MiB cpu-ms-per-frame".
 measure() {
   local a b
   sleep "$WARMUP"
@@ -57,7 +59,9 @@ measure() {
   b=$(sample "$1")
   echo "$a $b" | awk -v tick="$TICK" '{
     wall = $8 - $4
-    printf "%.1f %.1f %.0f\n", 100 * ($5 - $1) / tick / wall, ($6 - $2) / wall, $7 / 1024
+    frames = $6 - $2
+    printf "%.1f %.1f %.0f %.2f\n", 100 * ($5 - $1) / tick / wall, frames / wall, $7 / 1024,
+      frames > 0 ? 1000 * ($5 - $1) / tick / frames : 0
   }'
 }
 
@@ -118,9 +122,12 @@ find_seeds() {
   fail "no seed gives both day and night at $1 x $2"
 }
 
-declare -A BEST_CPU BEST_FPS BEST_MEM DIED
+declare -A BEST_CPU BEST_FPS BEST_MEM BEST_MSF DIED
 keep() {
-  local key=$1 cpu=$2 fps=$3 mem=$4
+  local key=$1 cpu=$2 fps=$3 mem=$4 msf=$5
+  if [ -z "${BEST_MSF[$key]:-}" ] || awk -v a="$msf" -v b="${BEST_MSF[$key]}" 'BEGIN {exit !(a < b)}'; then
+    BEST_MSF[$key]=$msf
+  fi
   if [ -z "${BEST_CPU[$key]:-}" ] || awk -v a="$cpu" -v b="${BEST_CPU[$key]}" 'BEGIN {exit !(a < b)}'; then
     BEST_CPU[$key]=$cpu
   fi
@@ -176,8 +183,8 @@ done
 
 echo "Best of $ROUNDS rounds of ${SECONDS_EACH} s; load at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo
-echo "| case | size | CPU (% of a core) | frames/s | memory (MiB) | CPU / one-blend floor | memory - clear floor (MiB) |"
-echo "|---|---|---|---|---|---|---|"
+echo "| case | size | CPU (% of a core) | frames/s | CPU ms/frame | memory (MiB) | CPU / one-blend floor | ms/frame / one-blend floor | memory - clear floor (MiB) |"
+echo "|---|---|---|---|---|---|---|---|---|"
 for size in "${SIZES[@]}"; do
   # shellcheck disable=SC2086
   set -- $size
@@ -187,8 +194,10 @@ for size in "${SIZES[@]}"; do
     note=""
     [ -n "${DIED[$k]:-}" ] && note=" (the face died)"
     awk -v c="$c$note" -v s="$1 x $2" -v cpu="${BEST_CPU[$k]}" -v fps="${BEST_FPS[$k]}" -v mem="${BEST_MEM[$k]}" \
-      -v fcpu="${BEST_CPU[floor-blend $s]}" -v fmem="${BEST_MEM[floor-clear $s]}" 'BEGIN {
-        printf "| %s | %s | %.1f | %.1f | %d | %.2f | %+d |\n", c, s, cpu, fps, mem, (fcpu > 0 ? cpu / fcpu : 0), mem - fmem
+      -v msf="${BEST_MSF[$k]}" -v fcpu="${BEST_CPU[floor-blend $s]}" -v fmsf="${BEST_MSF[floor-blend $s]}" \
+      -v fmem="${BEST_MEM[floor-clear $s]}" 'BEGIN {
+        printf "| %s | %s | %.1f | %.1f | %.2f | %d | %.2f | %.2f | %+d |\n", c, s, cpu, fps, msf, mem,
+          (fcpu > 0 ? cpu / fcpu : 0), (fmsf > 0 ? msf / fmsf : 0), mem - fmem
       }'
   done
 done
