@@ -124,6 +124,8 @@ find_seeds() {
 
 declare -A BEST_CPU BEST_FPS BEST_MEM BEST_MSF DIED
 keep() {
+  # A measure cut short (the program gone) gives no figures to keep.
+  [ $# -eq 5 ] || return 0
   local key=$1 cpu=$2 fps=$3 mem=$4 msf=$5
   if [ -z "${BEST_MSF[$key]:-}" ] || awk -v a="$msf" -v b="${BEST_MSF[$key]}" 'BEGIN {exit !(a < b)}'; then
     BEST_MSF[$key]=$msf

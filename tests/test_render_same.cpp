@@ -6,7 +6,6 @@
 // on the intro, in play and under the game-over panel, for several seeds
 // and window sizes.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,34 +41,25 @@ bool plain_blending = false;
 // Point draws made, one for each call however many points it draws.
 size_t draw_calls = 0;
 
-template <typename Fn>
-Fn sdl_function(const char* name) {
-  void* found = dlsym(RTLD_NEXT, name);
-  Fn fn = nullptr;
-  static_assert(sizeof fn == sizeof found, "function and object pointers differ in size");
-  std::memcpy(&fn, &found, sizeof fn);
-  return fn;
-}
-
 }  // namespace
 
 // These stand in front of SDL's own for the calls this binary makes.
 extern "C" int SDL_SetRenderDrawBlendMode(SDL_Renderer* renderer, SDL_BlendMode mode) {
   using Fn = int (*)(SDL_Renderer*, SDL_BlendMode);
-  static const Fn own = sdl_function<Fn>("SDL_SetRenderDrawBlendMode");
+  static const Fn own = sdl_own<Fn>("SDL_SetRenderDrawBlendMode");
   return own(renderer, plain_blending ? SDL_BLENDMODE_BLEND : mode);
 }
 
 extern "C" int SDL_RenderDrawPoint(SDL_Renderer* renderer, int x, int y) {
   using Fn = int (*)(SDL_Renderer*, int, int);
-  static const Fn own = sdl_function<Fn>("SDL_RenderDrawPoint");
+  static const Fn own = sdl_own<Fn>("SDL_RenderDrawPoint");
   ++draw_calls;
   return own(renderer, x, y);
 }
 
 extern "C" int SDL_RenderDrawPoints(SDL_Renderer* renderer, const SDL_Point* points, int count) {
   using Fn = int (*)(SDL_Renderer*, const SDL_Point*, int);
-  static const Fn own = sdl_function<Fn>("SDL_RenderDrawPoints");
+  static const Fn own = sdl_own<Fn>("SDL_RenderDrawPoints");
   ++draw_calls;
   return own(renderer, points, count);
 }
@@ -92,7 +82,7 @@ int blending(SDL_Texture* texture, Draw draw) {
 
 extern "C" int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
   using Fn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
-  static const Fn own = sdl_function<Fn>("SDL_RenderCopy");
+  static const Fn own = sdl_own<Fn>("SDL_RenderCopy");
   return blending(texture, [&] { return own(renderer, texture, src, dst); });
 }
 
@@ -100,7 +90,7 @@ extern "C" int SDL_RenderCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, co
                                 const double angle, const SDL_Point* center, const SDL_RendererFlip flip) {
   using Fn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*, double, const SDL_Point*,
                      SDL_RendererFlip);
-  static const Fn own = sdl_function<Fn>("SDL_RenderCopyEx");
+  static const Fn own = sdl_own<Fn>("SDL_RenderCopyEx");
   return blending(texture, [&] { return own(renderer, texture, src, dst, angle, center, flip); });
 }
 
