@@ -61,7 +61,7 @@ measure() {
     wall = $8 - $4
     frames = $6 - $2
     printf "%.1f %.1f %.0f %.2f\n", 100 * ($5 - $1) / tick / wall, frames / wall, $7 / 1024,
-      frames > 0 ? 1000 * ($5 - $1) / tick / frames : 0
+      (frames > 0 ? 1000 * ($5 - $1) / tick / frames : 0)
   }'
 }
 
@@ -124,6 +124,7 @@ find_seeds() {
 
 declare -A BEST_CPU BEST_FPS BEST_MEM BEST_MSF DIED
 keep() {
+  echo "  $*" >&2
   # A measure cut short (the program gone) gives no figures to keep.
   [ $# -eq 5 ] || return 0
   local key=$1 cpu=$2 fps=$3 mem=$4 msf=$5
@@ -195,9 +196,13 @@ for size in "${SIZES[@]}"; do
     k="$c $s"
     note=""
     [ -n "${DIED[$k]:-}" ] && note=" (the face died)"
+    if [ -z "${BEST_CPU[$k]:-}" ]; then
+      echo "| $c | $1 x $2 | no measure | | | | | | |"
+      continue
+    fi
     awk -v c="$c$note" -v s="$1 x $2" -v cpu="${BEST_CPU[$k]}" -v fps="${BEST_FPS[$k]}" -v mem="${BEST_MEM[$k]}" \
-      -v msf="${BEST_MSF[$k]}" -v fcpu="${BEST_CPU[floor-blend $s]}" -v fmsf="${BEST_MSF[floor-blend $s]}" \
-      -v fmem="${BEST_MEM[floor-clear $s]}" 'BEGIN {
+      -v msf="${BEST_MSF[$k]}" -v fcpu="${BEST_CPU[floor-blend $s]:-0}" -v fmsf="${BEST_MSF[floor-blend $s]:-0}" \
+      -v fmem="${BEST_MEM[floor-clear $s]:-0}" 'BEGIN {
         printf "| %s | %s | %.1f | %.1f | %.2f | %d | %.2f | %.2f | %+d |\n", c, s, cpu, fps, msf, mem,
           (fcpu > 0 ? cpu / fcpu : 0), (fmsf > 0 ? msf / fmsf : 0), mem - fmem
       }'
