@@ -163,7 +163,10 @@ run_game() {
   wait_frames 300
   # shellcheck disable=SC2046
   keep "play-$t ${w}x$h" $(measure "$GAME_PID")
-  [ "$(sky)" = "$t" ] || echo "warning: the ${w}x$h $t run ended in another time of day" >&2
+  # A pipe may hide the corner: only the other sky's colour tells.
+  case "$t $(sky)" in
+    "day night" | "night day") echo "warning: the ${w}x$h $t run ended in the other time of day" >&2 ;;
+  esac
   grep -q 'AUTOPILOT:  the face died' "$WORK/out.txt" && DIED["play-$t ${w}x$h"]=1
   stop_game
 }
