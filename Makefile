@@ -3,6 +3,7 @@
 # make build - build only
 # make install - build and install (PREFIX, default /usr/local; DESTDIR honoured)
 # make package - the Debian package, built in build-deb/
+# make bench - frame cost of the game against a floor program, in Xvfb (a tool, not a test)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= $(if $(CI),ON,OFF)
@@ -11,7 +12,7 @@ CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONKHEAD_WERROR=$(WERROR)
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps build-asan fuzz clean install package
+.PHONY: run test build deps test-deps build-asan fuzz clean install package bench
 
 run: deps build
 	./build/bonkhead
@@ -19,6 +20,12 @@ run: deps build
 build:
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
+
+# The game and the floor program, built without the tests, then measured.
+bench: test-deps
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target bonkhead bonkhead_floor bench_present_counter
+	bash bench/bench.sh build .
 
 build-asan:
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBONKHEAD_SANITIZE=ON

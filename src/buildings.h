@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "texture.h"
+#include "util.h"
 
 struct BuildingStruct {
   SDL_Rect clip;
@@ -35,6 +36,8 @@ class Buildings {
   void layout();
 
   const std::vector<BuildingStruct>& get_buildings() const { return buildings; }
+  // The picture drawn at the present time of day.
+  const Texture* get_texture() const { return textures[currentTimeOfDay]; }
 
  private:
   std::vector<BuildingStruct> buildings;

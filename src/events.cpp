@@ -1,5 +1,6 @@
 #include "events.h"
 
+#include "autopilot.h"
 #include "face.h"
 #include "pacing.h"
 #include "pads.h"
@@ -64,6 +65,7 @@ void window_size(const SDL_Event& event) {
 }  // namespace
 
 void events(SDL_Event& event) {
+  autopilot();
   while (SDL_PollEvent(&event) != 0) {
     global_action(event);
     window_size(event);

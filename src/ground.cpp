@@ -56,7 +56,10 @@ void Ground::render() {
   if (texture == nullptr) return;
   SDL_SetRenderDrawColor(gRenderer, fill_color.r, fill_color.g, fill_color.b, 255);
   SDL_Rect fill = {0, bHeight, gWidth, bHeight};
+  // Opaque, so written without blending: the same pixels for less work.
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(gRenderer, &fill);
+  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
   for (SDL_Rect& t : tiles) texture->render(t.x, t.y, t.w, t.h, nullptr);
 }
 

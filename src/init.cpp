@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "audio.h"
+#include "autopilot.h"
 #include "pads.h"
 #include "paths.h"
 #include "settings.h"
@@ -108,6 +109,21 @@ void take_window_size() {
   bHeight = ground_line(gHeight);
 }
 
+// BONKHEAD_SEED, a whole number, fixes the random seed so that a run
+// repeats: the time of day, the course, the clouds and the stars. For
+// measuring and for chasing a fault; without it every start differs.
+unsigned start_seed() {
+  const char* pinned = getenv("BONKHEAD_SEED");
+  if (pinned == nullptr || pinned[0] == '\0') return static_cast<unsigned>(time(nullptr));
+  char* end = nullptr;
+  const unsigned long seed = strtoul(pinned, &end, 10);
+  if (*end != '\0' || pinned[0] == '-') {
+    printf("WARNING:  BONKHEAD_SEED is not a whole number:  '%s'\n", pinned);
+    return static_cast<unsigned>(time(nullptr));
+  }
+  return static_cast<unsigned>(seed);
+}
+
 }  // namespace
 
 bool init_window_stuff() {
@@ -136,9 +152,10 @@ bool init() {
   quit_on_hangup();
   set_window_icon();
   init_colors();
-  srand(static_cast<unsigned>(time(nullptr)));
+  srand(start_seed());
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
   currentTimeOfDay = rand() % 2;
+  autopilot_start();
   SDL_SetRelativeMouseMode(SDL_TRUE);
   SDL_SetWindowGrab(gWindow, SDL_TRUE);
   apply_volumes();

@@ -28,10 +28,47 @@ void clear_sky() {
   SDL_RenderClear(gRenderer);
 }
 
-void render_scenery() {
+void render_scenery(bool buildings) {
   if (gClouds != nullptr) gClouds->render();
-  if (gBuildings != nullptr) gBuildings->render();
+  if (buildings && gBuildings != nullptr) gBuildings->render();
   if (gBushes != nullptr) gBushes->render();
+}
+
+// Layers of the main list that a later draw in the same frame replaces
+// pixel for pixel, so drawing them changes nothing.
+struct Covered {
+  bool buildings = false;
+  bool ground = false;
+  bool hud = false;
+};
+
+// The intro draws the buildings and the ground again at the same places.
+// A picture whose pixels are each wholly opaque or wholly clear, drawn
+// twice, leaves what its second draw alone leaves: an opaque pixel is
+// replaced, a clear one untouched. So the first pass may leave such
+// pictures out. The ground writes its opaque fill over the window's width
+// from the ground line down before its tiles, so it leaves the same pixels
+// there whatever lay beneath: the first pass may leave it out too, and the
+// score with it when the score lies wholly below the ground line.
+Covered covered_by_intro() {
+  Covered c;
+  c.buildings = gBuildings != nullptr && gBuildings->get_texture() != nullptr &&
+                gBuildings->get_texture()->get_alpha_kind() != ALPHA_SOFT;
+  c.ground = gGround != nullptr && gGround->get_texture() != nullptr;
+  c.hud = c.ground && gHud != nullptr && gHud->get_pos_y() >= bHeight;
+  return c;
+}
+
+// Back to front: the pipes cover the face, the ground covers the pipes'
+// feet, the score lies on the ground and the panel on top of everything.
+void render_layers(const Covered& covered) {
+  if (currentTimeOfDay == TIME_NIGHT && gStars != nullptr) gStars->render();
+  render_scenery(!covered.buildings);
+  if (gFace != nullptr) gFace->render();
+  if (gPipes != nullptr) gPipes->render();
+  if (gGround != nullptr && !covered.ground) gGround->render();
+  if (gHud != nullptr && !covered.hud) gHud->render();
+  if (gMenu != nullptr) gMenu->render();
 }
 
 void render_self_of(Texture* t) {
@@ -115,31 +152,25 @@ void render() {
   if (currentScreen == SCREEN_MAIN) {
     render_main();
   } else if (currentScreen == SCREEN_INTRO) {
-    render_main();
+    render_layers(covered_by_intro());
     render_intro();
   }
   if (game_paused()) render_pause_sign();
   render_note();
 }
 
-// Back to front: the pipes cover the face, the ground covers the pipes'
-// feet, the score lies on the ground and the panel on top of everything.
-void render_main() {
-  if (currentTimeOfDay == TIME_NIGHT && gStars != nullptr) gStars->render();
-  render_scenery();
-  if (gFace != nullptr) gFace->render();
-  if (gPipes != nullptr) gPipes->render();
-  if (gGround != nullptr) gGround->render();
-  if (gHud != nullptr) gHud->render();
-  if (gMenu != nullptr) gMenu->render();
-}
+void render_main() { render_layers(Covered{}); }
 
 // Drawn over the whole main list: the scenery, face and ground once more
 // (the ground hides the score), then the prompt and the credits box.
 void render_intro() {
-  render_scenery();
+  render_scenery(true);
   if (gFace != nullptr) gFace->render();
   if (gGround != nullptr) gGround->render();
+  render_intro_texts();
+}
+
+void render_intro_texts() {
   render_prompt();
   render_credits();
 }

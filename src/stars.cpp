@@ -1,5 +1,6 @@
 #include "stars.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 
@@ -26,13 +27,20 @@ Stars::Stars() {
 // entries, white included.
 void Stars::add_star(int x, int y) {
   const int color = rand() % 10 != 0 ? COLOR_WHITE : rand() % 10;
-  stars.push_back(StarStruct{x, y, colors[color]});
+  const SDL_Color& c = colors[color];
+  stars.push_back(StarStruct{x, y, c});
+  auto same = [&c](const Batch& b) { return b.color.r == c.r && b.color.g == c.g && b.color.b == c.b; };
+  auto batch = std::find_if(batches.begin(), batches.end(), same);
+  if (batch == batches.end()) batch = batches.insert(batches.end(), Batch{c, {}});
+  batch->points.push_back(SDL_Point{x, y});
 }
 
-// Always opaque: the stored alpha plays no part.
+// One draw per colour instead of one per star: no two stars share a pixel
+// and every star is opaque (the stored alpha plays no part), so the order
+// among them does not show.
 void Stars::render() {
-  for (const StarStruct& star : stars) {
-    SDL_SetRenderDrawColor(gRenderer, star.color.r, star.color.g, star.color.b, 255);
-    SDL_RenderDrawPoint(gRenderer, star.x, star.y);
+  for (const Batch& batch : batches) {
+    SDL_SetRenderDrawColor(gRenderer, batch.color.r, batch.color.g, batch.color.b, 255);
+    SDL_RenderDrawPoints(gRenderer, batch.points.data(), static_cast<int>(batch.points.size()));
   }
 }

@@ -21,5 +21,12 @@ class Stars {
   const std::vector<StarStruct>& get_stars() const { return stars; }
 
  private:
+  // The stars of one colour, as points for one draw.
+  struct Batch {
+    SDL_Color color;
+    std::vector<SDL_Point> points;
+  };
+
   std::vector<StarStruct> stars;
+  std::vector<Batch> batches;
 };

@@ -22,7 +22,9 @@ Texture::Texture()
       max_flash_ticks(60),
       max_flash_ticks_default(60),
       focus(false),
-      saved_color{255, 255, 255, 255} {}
+      saved_color{255, 255, 255, 255},
+      colliders(),
+      alpha(ALPHA_SOFT) {}
 
 Texture::~Texture() { free_texture(); }
 
@@ -70,6 +72,13 @@ bool Texture::create_texture_from_file(const char* path, bool scan) {
     return false;
   }
   texture = made;
+  alpha = alpha_kind(surface);
+  // A filtered picture (SDL_RENDER_SCALE_QUALITY) softens its edges when
+  // drawn at another size.
+  SDL_ScaleMode filter = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(texture, &filter);
+  if (alpha == ALPHA_HARD && filter != SDL_ScaleModeNearest) alpha = ALPHA_SOFT;
+  choose_blend(255);
   if (scan) generate_colliders(surface, surface->w);
   texture_width = width = surface->w;
   texture_height = height = surface->h;
@@ -85,6 +94,7 @@ bool Texture::create_texture_from_string(TTF_Font* font, const char* text, SDL_C
     return false;
   }
   bool ok = store_surface(surface);
+  alpha = ALPHA_SOFT;
   SDL_FreeSurface(surface);
   // A text shrunk to fit a small window stays readable when filtered; at
   // its own size the filter draws the very same pixels.
@@ -156,11 +166,19 @@ void Texture::set_position(int x, int y) {
 }
 
 void Texture::set_alpha(Uint8 a) {
-  if (texture != nullptr) SDL_SetTextureAlphaMod(texture, a);
+  if (texture == nullptr) return;
+  SDL_SetTextureAlphaMod(texture, a);
+  choose_blend(a);
 }
 
-void Texture::mod_alpha(Uint8 a) {
-  if (texture != nullptr) SDL_SetTextureAlphaMod(texture, a);
+void Texture::mod_alpha(Uint8 a) { set_alpha(a); }
+
+// An opaque picture at full alpha replaces what lies under it; faded, it
+// blends like any other.
+void Texture::choose_blend(Uint8 alpha_mod) {
+  if (texture == nullptr) return;
+  const bool replaces = alpha == ALPHA_OPAQUE && alpha_mod == 255;
+  SDL_SetTextureBlendMode(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 Uint8 Texture::get_alpha() {
@@ -207,37 +225,71 @@ Uint32 read_pixel(const Uint8* p, int bytes) {
   }
 }
 
-}  // namespace
-
-// One collider per row: the run from the first to the last pixel whose
-// alpha is not 0. Rows start at their own pitch offset and pixels are read
-// at the surface's own depth, so any picture stays inside its buffer; a
-// square 32-bit picture is scanned row for row, column for column.
-void Texture::generate_colliders(SDL_Surface* surface, int count) {
-  if (count <= 0 || surface == nullptr) return;
+// Calls `visit` with the alpha of each pixel of the first `rows` rows and
+// `cols` columns of `surface`, row by row, and `end_row` after each row,
+// until `visit` returns false. Rows start at their own pitch offset and
+// pixels are read at the surface's own depth, so any picture stays inside
+// its buffer.
+template <typename Visit, typename EndRow>
+void for_each_alpha(SDL_Surface* surface, int rows, int cols, Visit visit, EndRow end_row) {
   const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
   if (surface->pixels == nullptr) {
     if (locked) SDL_UnlockSurface(surface);
     return;
   }
-  const int rows = std::min(count, surface->h);
-  const int cols = std::min(count, surface->w);
   const int bytes = surface->format->BytesPerPixel;
   const Uint8* base = static_cast<const Uint8*>(surface->pixels);
-  colliders.reserve(colliders.size() + static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
+  bool more = true;
+  for (int r = 0; r < rows && more; ++r) {
     const Uint8* row = base + static_cast<size_t>(r) * static_cast<size_t>(surface->pitch);
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i < cols; ++i) {
+    for (int i = 0; i < cols && more; ++i) {
       Uint8 cr, cg, cb, ca;
       SDL_GetRGBA(read_pixel(row + static_cast<size_t>(i) * bytes, bytes), surface->format, &cr, &cg, &cb, &ca);
-      if (ca != 0) {
-        last = i;
-        if (first < 0) first = i;
-      }
+      more = visit(r, i, ca);
     }
-    colliders.push_back(Collider{first, r, first >= 0 ? last - first : 0, 1, false});
+    if (more) end_row(r);
   }
   if (locked) SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+AlphaKind alpha_kind(SDL_Surface* surface) {
+  // A colour key clears pixels that the alpha read here does not show.
+  if (surface == nullptr || SDL_HasColorKey(surface)) return ALPHA_SOFT;
+  if (surface->format->Amask == 0 && surface->format->palette == nullptr) return ALPHA_OPAQUE;
+  AlphaKind kind = ALPHA_OPAQUE;
+  for_each_alpha(
+      surface, surface->h, surface->w,
+      [&kind](int, int, Uint8 a) {
+        if (a != 255) kind = a == 0 ? ALPHA_HARD : ALPHA_SOFT;
+        return kind != ALPHA_SOFT;
+      },
+      [](int) {});
+  return kind;
+}
+
+// One collider per row: the run from the first to the last pixel whose
+// alpha is not 0; a square 32-bit picture is scanned row for row, column
+// for column.
+void Texture::generate_colliders(SDL_Surface* surface, int count) {
+  if (count <= 0 || surface == nullptr) return;
+  const int rows = std::min(count, surface->h);
+  const int cols = std::min(count, surface->w);
+  int first = -1;
+  int last = -1;
+  for_each_alpha(
+      surface, rows, cols,
+      [&](int, int i, Uint8 a) {
+        if (a != 0) {
+          last = i;
+          if (first < 0) first = i;
+        }
+        return true;
+      },
+      [&](int r) {
+        if (r == 0) colliders.reserve(colliders.size() + static_cast<size_t>(rows));
+        colliders.push_back(Collider{first, r, first >= 0 ? last - first : 0, 1, false});
+        first = last = -1;
+      });
 }

@@ -20,6 +20,14 @@ struct Collider {
 
 class Texture;
 
+// What a picture's alpha channel holds: every pixel opaque; only opaque and
+// wholly clear pixels (drawing it twice at one place gives what drawing it
+// once does); or some pixels partly clear as well.
+enum AlphaKind { ALPHA_OPAQUE, ALPHA_HARD, ALPHA_SOFT };
+
+// The kind of `surface`'s alpha; a surface without alpha is opaque.
+AlphaKind alpha_kind(SDL_Surface* surface);
+
 // Puts a new Texture into `slot` and loads `path` into it. The slot is set
 // before loading, so its owner deletes the texture even when the load fails;
 // on failure `message` follows the texture's own line.
@@ -79,8 +87,14 @@ class Texture {
   // True while an SDL texture is loaded.
   bool is_loaded() const { return texture != nullptr; }
 
+  // The loaded picture's alpha (texts are soft). An opaque picture is drawn
+  // without blending while its alpha modulation is full: blending an opaque
+  // pixel gives that pixel, so the frame is the same for less work.
+  AlphaKind get_alpha_kind() const { return alpha; }
+
  private:
   bool store_surface(SDL_Surface* surface);
+  void choose_blend(Uint8 alpha_mod);
 
   SDL_Texture* texture;
   int pos_x, pos_y;
@@ -94,4 +108,5 @@ class Texture {
   bool focus;
   SDL_Color saved_color;
   std::vector<Collider> colliders;
+  AlphaKind alpha;
 };

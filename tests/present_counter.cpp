@@ -10,10 +10,16 @@
 // rate: SDL reports it, and a renderer made with vsync holds each present
 // to the next refresh of it. Last in the log: 1 when the game asked for
 // vsync.
+// With BONKHEAD_PRESENT_LIVE it also keeps the count, as one 64-bit number,
+// in that file while the program runs, for the frame-cost benchmark to read
+// (bench/bench.sh).
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +39,22 @@ double now() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// The live count: a shared mapping of the file, or null without one.
+volatile long long* live_count() {
+  static volatile long long* mapped = [] {
+    const char* path = std::getenv("BONKHEAD_PRESENT_LIVE");
+    if (path == nullptr) return static_cast<volatile long long*>(nullptr);
+    const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return static_cast<volatile long long*>(nullptr);
+    void* p = ftruncate(fd, sizeof(long long)) == 0
+                  ? mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                  : MAP_FAILED;
+    close(fd);
+    return p == MAP_FAILED ? static_cast<volatile long long*>(nullptr) : static_cast<volatile long long*>(p);
+  }();
+  return mapped;
 }
 
 __attribute__((destructor)) void report() {
@@ -113,5 +135,6 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   if (presents == 0) first_at = t;
   last_at = t;
   ++presents;
+  if (volatile long long* live = live_count()) *live = presents;
   quit_after(presents, "BONKHEAD_PRESENT_QUIT_AFTER");
 }

@@ -62,16 +62,9 @@ struct ScratchWorkingDirectory {
 long live_texture_count = 0;
 long made_texture_count = 0;
 
-template <typename Fn>
-Fn sdl_own(const char* name) {
-  void* found = dlsym(RTLD_NEXT, name);
-  Fn fn = nullptr;
-  static_assert(sizeof fn == sizeof found, "function and object pointers differ in size");
-  std::memcpy(&fn, &found, sizeof fn);
-  return fn;
-}
-
 }  // namespace
+
+void* sdl_own_symbol(const char* name) { return dlsym(RTLD_NEXT, name); }
 
 extern "C" SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
   using Fn = SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,18 @@ void run_frame();
 // set (for instance "env -u SDL_VIDEODRIVER", or a change of user).
 int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err,
              const std::string& launcher = "", const std::string& binary = BONKHEAD_BIN);
+
+// SDL's own definition of `name`, for a test binary that stands in front
+// of an SDL function with one of its own and hands the call on.
+void* sdl_own_symbol(const char* name);
+template <typename Fn>
+Fn sdl_own(const char* name) {
+  void* found = sdl_own_symbol(name);
+  Fn fn = nullptr;
+  static_assert(sizeof fn == sizeof found, "function and object pointers differ in size");
+  std::memcpy(&fn, &found, sizeof fn);
+  return fn;
+}
 
 // Textures created through SDL_CreateTexture or SDL_CreateTextureFromSurface
 // and not yet passed to SDL_DestroyTexture, counted since the test binary

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "abuse_fixture.h"
+#include "autopilot.h"
 #include "events.h"
 #include "face.h"
 #include "hud.h"
@@ -43,22 +44,6 @@ struct BotStats {
   int resizes = 0;
   int points = 0;  // passed pairs over all runs
 };
-
-// Flaps when the face's bottom has sunk below a line a little above the
-// next pair's lower pipe while it falls; without a pair ahead it holds the
-// middle of the sky. One press is down and up in the same frame, so the
-// face's one-flap-per-press latch is always released.
-bool wants_flap() {
-  const int bottom = gFace->get_pos_y() + gFace->get_height();
-  int target = bHeight / 2 + gFace->get_height();
-  for (const PipeStruct& p : gPipes->get_pairs()) {
-    if (p.top.x + p.top.w >= gFace->get_pos_x()) {
-      target = p.bottom.y - 16;
-      break;
-    }
-  }
-  return bottom > target && gFace->get_lift() >= 0;
-}
 
 // The bot presses with all three kinds of button in turn.
 void press(int n) {
@@ -111,7 +96,7 @@ TEST_F(BotPlay, HundredThousandFramesStayBounded) {
     } else if (frame % 6007 == 0) {
       give_up = true;
     } else if (gFace->is_alive()) {
-      if (!give_up && wants_flap()) press(presses++);
+      if (!give_up && autopilot_wants_flap()) press(presses++);
       landed_for = 0;
     } else if (gFace->get_pos_y() == bHeight - gFace->get_height() &&
                ++landed_for == (stats.deaths % 5 == 0 ? kWalkAway : 40)) {

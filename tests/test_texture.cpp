@@ -283,3 +283,58 @@ TEST_F(TextureTest, ColourModulationIsSavedAndRestored) {
   EXPECT_EQ(b, 30);
   EXPECT_EQ(t.get_alpha(), 77);
 }
+
+// Opaque pictures are drawn without blending while their alpha is full,
+// which must not show: they look as blended ones do, and a fade blends
+// them again. Pictures with only clear and opaque pixels are told apart
+// from those with partly clear ones.
+TEST_F(TextureTest, AlphaKindChoosesTheBlend) {
+  struct Case {
+    const char* name;
+    Uint8 alphas[2];
+    AlphaKind kind;
+  };
+  const Case cases[] = {{"opaque", {255, 255}, ALPHA_OPAQUE},
+                        {"hard", {255, 0}, ALPHA_HARD},
+                        {"soft", {0, 128}, ALPHA_SOFT},
+                        {"soft-late", {255, 254}, ALPHA_SOFT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, c.alphas[0]));
+    SDL_Rect last = {3, 3, 1, 1};
+    SDL_FillRect(s, &last, SDL_MapRGBA(s->format, 10, 20, 30, c.alphas[1]));
+    EXPECT_EQ(alpha_kind(s), c.kind);
+    const std::string path = save_png(s, c.name);
+    SDL_FreeSurface(s);
+    Texture t;
+    ASSERT_TRUE(t.create_texture_from_file(path.c_str(), false));
+    EXPECT_EQ(t.get_alpha_kind(), c.kind);
+    t.set_position(0, 0);
+    // Over white: at full alpha a clear pixel stays white and an opaque one
+    // shows its colour; faded to half, every drawn pixel blends.
+    const Uint32 white = 0xFFFFFFFFu;
+    const Uint32 colour = 0x0A141EFFu;
+    for (Uint8 a : {Uint8(255), Uint8(128)}) {
+      t.set_alpha(a);
+      SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
+      SDL_RenderClear(gRenderer);
+      t.render_self();
+      if (a == 255) {
+        EXPECT_EQ(pixel_at(0, 0), c.alphas[0] == 255 ? colour : white);
+        if (c.alphas[1] == 0 || c.alphas[1] == 255) {
+          EXPECT_EQ(pixel_at(3, 3), c.alphas[1] == 0 ? white : colour);
+        }
+      } else if (c.alphas[0] != 0) {
+        EXPECT_NE(pixel_at(0, 0), colour);
+        EXPECT_NE(pixel_at(0, 0), white);
+      }
+    }
+  }
+  // A surface without alpha is opaque; a colour key clears pixels.
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24);
+  EXPECT_EQ(alpha_kind(rgb), ALPHA_OPAQUE);
+  SDL_SetColorKey(rgb, SDL_TRUE, 0);
+  EXPECT_EQ(alpha_kind(rgb), ALPHA_SOFT);
+  SDL_FreeSurface(rgb);
+}
