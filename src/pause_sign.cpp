@@ -7,6 +7,7 @@
 #include <string>
 
 #include "face.h"
+#include "fit.h"
 #include "texture.h"
 #include "util.h"
 
@@ -54,8 +55,6 @@ struct SignLayout {
   int pad;
 };
 
-int scaled(int v, double scale) { return static_cast<int>(v * scale); }
-
 // The part of the window the sign may use, so that it never hides where
 // the face is: above the face where the sign fits there at its own size
 // (`box_h` and a margin), else below it where it fits, else the higher of
@@ -86,8 +85,7 @@ SignLayout sign_layout() {
   const SDL_Rect room = sign_room(box_h);
   const int margin_x = std::min(hint->get_height(), room.w / 10);
   const int margin_y = std::min(hint->get_height(), room.h / 10);
-  const double scale = std::max(0.0, std::min({1.0, static_cast<double>(room.w - 2 * margin_x) / box_w,
-                                               static_cast<double>(room.h - 2 * margin_y) / box_h}));
+  const double scale = fit_scale(box_w, box_h, room.w - 2 * margin_x, room.h - 2 * margin_y);
   const int w = scaled(box_w, scale);
   const int h = scaled(box_h, scale);
   return SignLayout{SDL_Rect{room.x + (room.w - w) / 2, room.y + (room.h - h) / 2, w, h}, scale, pad};
