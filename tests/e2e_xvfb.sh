@@ -7,15 +7,7 @@
 set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
 
-BIN=$(readlink -f "$1")
-SRC=$(readlink -f "$2")
-WORK=$(mktemp -d /tmp/bonkhead-e2e-XXXXXX)
-SHOTS=${BONKHEAD_SHOTS:-$WORK}
-trap cleanup EXIT
-
-start_xvfb
-
-cp -r "$SRC/data" "$WORK/data"
+source_game_frame "$1" "$2"
 rm -f "$WORK/data/bh.dat"
 printf '\x07\x00\x00\x00' >"$WORK/data/bh.dat"  # a best score of 7
 

@@ -56,3 +56,17 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$WORK/xvfb.txt")"
 }
+
+# The frame of a script that plays the source-tree game: BIN and SRC from
+# its two arguments, a scratch WORK (SHOTS, where screenshots go, defaults
+# to it) cleaned up on exit, Xvfb started, and a copy of data/ in WORK.
+# Usage: source_game_frame BONKHEAD_BINARY SOURCE_DIR
+source_game_frame() {
+  BIN=$(readlink -f "$1")
+  SRC=$(readlink -f "$2")
+  WORK=$(mktemp -d /tmp/bonkhead-e2e-XXXXXX)
+  SHOTS=${BONKHEAD_SHOTS:-$WORK}
+  trap cleanup EXIT
+  start_xvfb
+  cp -r "$SRC/data" "$WORK/data"
+}
