@@ -9,7 +9,8 @@
 // With BONKHEAD_FAKE_REFRESH set to a rate in Hz it fakes a display of that
 // rate: SDL reports it, and a renderer made with vsync holds each present
 // to the next refresh of it. Last in the log: 1 when the game asked for
-// vsync.
+// vsync; then the presents made between the first flap and the last, and
+// the longest time between two presents in that stretch, in seconds.
 // With BONKHEAD_PRESENT_LIVE it also keeps the count, as one 64-bit number,
 // in that file while the program runs, for the frame-cost benchmark to read
 // (bench/bench.sh).
@@ -34,6 +35,9 @@ long flaps = 0;
 double first_flap_at = 0.0;
 double last_flap_at = 0.0;
 bool vsync = false;
+long presents_at_first_flap = 0;
+long presents_at_last_flap = 0;
+double longest_gap = 0.0;
 
 double now() {
   timespec ts{};
@@ -62,8 +66,8 @@ __attribute__((destructor)) void report() {
   if (path == nullptr) return;
   FILE* f = std::fopen(path, "w");
   if (f == nullptr) return;
-  std::fprintf(f, "%ld %.6f %ld %.6f %d\n", presents, last_at - first_at, flaps, last_flap_at - first_flap_at,
-               vsync ? 1 : 0);
+  std::fprintf(f, "%ld %.6f %ld %.6f %d %ld %.6f\n", presents, last_at - first_at, flaps, last_flap_at - first_flap_at,
+               vsync ? 1 : 0, presents_at_last_flap - presents_at_first_flap, longest_gap);
   std::fclose(f);
 }
 
@@ -119,8 +123,12 @@ extern "C" int Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, in
   using Play = int (*)(int, Mix_Chunk*, int, int);
   static Play real = real_function<Play>("Mix_PlayChannelTimed");
   const double t = now();
-  if (flaps == 0) first_flap_at = t;
+  if (flaps == 0) {
+    first_flap_at = t;
+    presents_at_first_flap = presents;
+  }
   last_flap_at = t;
+  presents_at_last_flap = presents;
   ++flaps;
   quit_after(flaps, "BONKHEAD_FLAPS_QUIT_AFTER");
   return real(channel, chunk, loops, ticks);
@@ -133,6 +141,7 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   if (vsync && fake_rate() > 0) wait_for_refresh(fake_rate());
   const double t = now();
   if (presents == 0) first_at = t;
+  if (flaps > 0 && presents > 0 && t - last_at > longest_gap) longest_gap = t - last_at;
   last_at = t;
   ++presents;
   if (volatile long long* live = live_count()) *live = presents;

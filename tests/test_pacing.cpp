@@ -179,6 +179,9 @@ struct PaceMeasure {
   double frames_per_second;
   double steps_per_second;
   bool vsync;
+  long steps;             // between the first flap and the last
+  long frames;            // presented in the same stretch
+  double longest_gap_ms;  // between two presents in that stretch
 };
 
 // The real game on a faked display: the preloaded counter reports `rate` Hz
@@ -187,7 +190,7 @@ struct PaceMeasure {
 // counter times the flap sounds, so the steps a second are 30 per flap.
 PaceMeasure measure_game(int rate, const std::string& option) {
   const std::string dir = make_game_dir();
-  if (dir.empty()) return {0.0, 0.0, false};
+  if (dir.empty()) return {};
   const std::string log = dir + "/presents.txt";
   const std::string cmd = "cd " + quoted(dir) +
                           " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
@@ -202,31 +205,40 @@ PaceMeasure measure_game(int rate, const std::string& option) {
   long flaps = 0;
   double flap_seconds = 0.0;
   int vsync = 0;
+  long frames = 0;
+  double longest_gap = 0.0;
   std::istringstream in(read_file(log));
-  in >> presents >> seconds >> flaps >> flap_seconds >> vsync;
+  in >> presents >> seconds >> flaps >> flap_seconds >> vsync >> frames >> longest_gap;
   remove_tree(dir);
-  if (status != 0 || presents < 2 || flaps < 2 || seconds <= 0.0 || flap_seconds <= 0.0) return {0.0, 0.0, false};
-  return {(presents - 1) / seconds, 30.0 * (flaps - 1) / flap_seconds, vsync == 1};
+  if (status != 0 || presents < 2 || flaps < 2 || seconds <= 0.0 || flap_seconds <= 0.0) return {};
+  const long steps = 30 * (flaps - 1);
+  return {(presents - 1) / seconds, steps / flap_seconds, vsync == 1, steps, frames, longest_gap * 1000.0};
 }
 
 // The game keeps vsync on at every rate (--limit-fps alone turns it off)
 // and never steps faster than 60 a second. A loaded machine can only make
-// both figures smaller: the steps must keep to 60 a second wherever the
-// machine kept up with the display, and are only reported elsewhere.
+// the figures smaller, so the checks hold whatever the load:
+// - at 60 Hz every frame is one step, counted in frames, not in time;
+// - elsewhere the clock decides the steps, and they keep to 60 a second
+//   wherever no present came later than the few steps a frame may catch up
+//   (a longer stall is only reported).
 TEST(PacingGame, SixtyStepsASecondOnFakedDisplays) {
   for (int rate : {50, 60, 75, 120, 144, 240}) {
     const PaceMeasure m = measure_game(rate, "");
     SCOPED_TRACE(testing::Message() << rate << " Hz: " << m.frames_per_second << " frames and " << m.steps_per_second
-                                    << " steps a second");
+                                    << " steps a second; " << m.steps << " steps in " << m.frames
+                                    << " frames, the longest " << m.longest_gap_ms << " ms");
     ASSERT_GT(m.frames_per_second, 0.0) << "the game must have run and flapped";
     EXPECT_TRUE(m.vsync);
     EXPECT_LE(m.frames_per_second, rate * 1.02);
     EXPECT_LE(m.steps_per_second, 62.0);
-    if (m.frames_per_second >= 0.9 * rate) {
+    if (rate == 60) {
+      EXPECT_NEAR(m.frames, m.steps, 1);
+    } else if (m.longest_gap_ms < 50.0) {
       EXPECT_GE(m.steps_per_second, 58.0);
     } else {
-      std::printf("%d Hz: the machine drew only %.1f frames a second; steps %.1f a second\n", rate, m.frames_per_second,
-                  m.steps_per_second);
+      std::printf("%d Hz: a present came %.0f ms after the one before; steps %.1f a second\n", rate,
+                  m.longest_gap_ms, m.steps_per_second);
     }
   }
   // --limit-fps: no vsync, one step a frame of at least 16 ms.
