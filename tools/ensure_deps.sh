@@ -8,9 +8,10 @@ set -euo pipefail
 build_pkgs=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libegl-mesa0 libglx-mesa0 libgl1-mesa-dri)
 # dpkg-dev builds the Debian package (dpkg-buildflags, dpkg-shlibdeps); the
-# rest check what the install and the package ship.
+# rest check what the install and the package ship, and ccache makes the
+# test run's repeated builds (plain, sanitized, package) cheap.
 package_pkgs=(dpkg-dev)
-test_pkgs=(libgtest-dev xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind
+test_pkgs=(libgtest-dev ccache xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind
   "${package_pkgs[@]}" desktop-file-utils appstream man-db lintian)
 
 pkgs=("${build_pkgs[@]}")
