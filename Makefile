@@ -3,6 +3,8 @@
 # make build - build only
 # make install - build and install (PREFIX, default /usr/local; DESTDIR honoured)
 # make package - the Debian package, built in build-deb/
+# make assets - regenerate every picture, sound and the music in data/ (byte for byte)
+# make screenshots - retake the README's screenshots from the built game in Xvfb
 # make bench - frame cost of the game against a floor program, in Xvfb (a tool, not a test)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +14,7 @@ CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONKHEAD_WERROR=$(WERROR)
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps build-asan fuzz clean install package bench
+.PHONY: run test build deps test-deps build-asan fuzz clean install package bench assets screenshots
 
 run: deps build
 	./build/bonkhead
@@ -41,10 +43,26 @@ package:
 	@bash tools/ensure_deps.sh package
 	JOBS=$(JOBS) WERROR=$(WERROR) bash tools/build_deb.sh build-deb
 
+assets:
+	@bash tools/ensure_deps.sh assets
+	/usr/bin/python3 tools/make_assets.py
+
+screenshots: build
+	@bash tools/ensure_deps.sh assets
+	/usr/bin/python3 tools/screenshots.py build/bonkhead docs/screenshots
+
 deps:
 	@bash tools/ensure_deps.sh
 
-test-deps:
+test-assets:
+	@bash tools/ensure_deps.sh assets
+	/usr/bin/python3 tools/make_assets.py
+
+screenshots: build
+	@bash tools/ensure_deps.sh assets
+	/usr/bin/python3 tools/screenshots.py build/bonkhead docs/screenshots
+
+deps:
 	@bash tools/ensure_deps.sh test
 
 test: test-deps build build-asan

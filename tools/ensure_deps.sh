@@ -14,12 +14,16 @@ package_pkgs=(dpkg-dev)
 test_pkgs=(libgtest-dev ccache xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind
   "${package_pkgs[@]}" desktop-file-utils appstream man-db lintian)
 
+# The asset generators and the screenshot and sound tools under tools/ run
+# in Debian's own Python.
+asset_pkgs=(python3-minimal python3-pil python3-numpy vorbis-tools fonts-eurofurence xvfb xdotool)
+
 pkgs=("${build_pkgs[@]}")
-if [ "${1:-}" = "test" ]; then
-  pkgs+=("${test_pkgs[@]}")
-elif [ "${1:-}" = "package" ]; then
-  pkgs+=("${package_pkgs[@]}")
-fi
+case "${1:-}" in
+  test) pkgs+=("${test_pkgs[@]}") ;;
+  package) pkgs+=("${package_pkgs[@]}") ;;
+  assets) pkgs+=("${asset_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do
