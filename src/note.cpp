@@ -1,7 +1,9 @@
 #include "note.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "fit.h"
 #include "texture.h"
 #include "util.h"
 
@@ -37,12 +39,11 @@ SDL_Rect note_area() {
   if (note == nullptr) return SDL_Rect{0, 0, 0, 0};
   const int pad = note->get_height() / 4;
   const int room = std::max(1, gWidth - 4 * pad);
-  int w = note->get_width();
-  int h = note->get_height();
-  if (w > room) {
-    h = h * room / w;
-    w = room;
-  }
+  // Fitted to the width alone: one short line is never too tall for a window
+  // of 240 px or more.
+  const double s = fit_scale(note->get_width(), note->get_height(), room, INT_MAX);
+  const int w = scaled(note->get_width(), s);
+  const int h = scaled(note->get_height(), s);
   return SDL_Rect{(gWidth - w) / 2 - pad, std::max(0, bHeight - h - 3 * pad), w + 2 * pad, h + 2 * pad};
 }
 

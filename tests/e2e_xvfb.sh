@@ -120,20 +120,31 @@ echo "restart: panel gone"
 # P pauses the run: the sign's white text shows over the dimmed scene,
 # nothing moves, the mouse is free. P again resumes with the mouse captured
 # as before.
+# Two shots half a second apart are the same and the mouse is free: the run
+# is paused. $1 names the shots, $2 says when, for the failure.
+expect_paused() {
+  shot "$1"
+  sleep 0.5
+  shot "$1-later"
+  local moved
+  moved=$(compare -metric AE "$SHOTS/$1.png" "$SHOTS/$1-later.png" null: 2>&1 || true)
+  [ "$moved" = 0 ] || fail "$moved pixels changed $2: not paused"
+  [ "$(pointer_after_move)" = "$free" ] || fail "the mouse is not free $2"
+}
+# Key $1 resumes the run and the mouse is captured again.
+resume_with() {
+  key "$1"
+  sleep 0.5
+  [ "$(pointer_after_move)" != "$free" ] || fail "the mouse is not captured again after $1 resumed"
+}
+
 key p
 sleep 0.5
-shot paused
-sleep 0.5
-shot paused-later
+expect_paused paused "while paused"
 # In the sky: the score digits on the ground are white too, and so are the
 # stars at night (some 700, dimmed by the pause); the sign's text has 4800.
 [ "$(white_count paused 1280x576+0+0)" -gt 2500 ] || fail "no pause sign"
-moved=$(compare -metric AE "$SHOTS/paused.png" "$SHOTS/paused-later.png" null: 2>&1 || true)
-[ "$moved" = 0 ] || fail "$moved pixels changed while paused"
-[ "$(pointer_after_move)" = "$free" ] || fail "the mouse is not free while paused"
-key p
-sleep 0.5
-[ "$(pointer_after_move)" != "$free" ] || fail "the mouse is not captured again after the pause"
+resume_with p
 shot resumed
 moved=$(compare -metric AE "$SHOTS/paused-later.png" "$SHOTS/resumed.png" null: 2>&1 || true)
 [ "$moved" != 0 ] || fail "the run did not go on after P"
@@ -150,15 +161,8 @@ sleep 0.5
 xdotool windowmap --sync "$WID"
 xdotool windowfocus --sync "$WID"
 sleep 0.5
-shot back
-sleep 0.5
-shot back-later
-moved=$(compare -metric AE "$SHOTS/back.png" "$SHOTS/back-later.png" null: 2>&1 || true)
-[ "$moved" = 0 ] || fail "$moved pixels changed after the window came back: not paused"
-[ "$(pointer_after_move)" = "$free" ] || fail "the mouse is not free while paused"
-key space
-sleep 0.5
-[ "$(pointer_after_move)" != "$free" ] || fail "the mouse is not captured again after space resumed"
+expect_paused back "after the window came back"
+resume_with space
 echo "hidden: paused, still paused when back; space resumed with the mouse captured"
 
 # Reset until the scene is a night scene (one chance in four per reset),
