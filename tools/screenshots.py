@@ -159,8 +159,13 @@ def next_gap(pixels):
 
 
 def scrolling(a, b):
-    band = slice(GROUND + 2, GROUND + 30)
-    return np.any(a[band] != b[band])
+    """Whether the scenery moved between two pictures. The ground's grass
+    edge repeats every few pixels and may look the same after a whole number
+    of repeats, so the buildings and bushes above it count too; the face's
+    columns do not, as a dead face still falls."""
+    band = slice(GROUND - 130, GROUND + 30)
+    left, right = FACE_X
+    return bool(np.any(a[band, :left] != b[band, :left]) or np.any(a[band, right:] != b[band, right:]))
 
 
 def play_shot(game, sky, tries=40):
