@@ -54,15 +54,7 @@ screenshots: build
 deps:
 	@bash tools/ensure_deps.sh
 
-test-assets:
-	@bash tools/ensure_deps.sh assets
-	/usr/bin/python3 tools/make_assets.py
-
-screenshots: build
-	@bash tools/ensure_deps.sh assets
-	/usr/bin/python3 tools/screenshots.py build/bonkhead docs/screenshots
-
-deps:
+test-deps:
 	@bash tools/ensure_deps.sh test
 
 test: test-deps build build-asan
