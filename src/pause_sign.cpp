@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 #include "face.h"
 #include "fit.h"
@@ -33,18 +32,10 @@ void fill(const SDL_Rect& r, Uint8 alpha) {
 
 }  // namespace
 
-// Smoothly filtered: in a small window the sign is drawn scaled down.
+// Texts are made smoothly filtered, so the sign stays readable where a
+// small window draws it scaled down.
 bool load_pause_sign() {
-  const char* before = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
-  const std::string kept = before != nullptr ? before : "";
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  const bool ok = make_line(title, gFont, "Paused") && make_line(hint, gFontSmall, "Press P or space to play on");
-  if (before != nullptr) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, kept.c_str());
-  } else {
-    SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY);
-  }
-  return ok;
+  return make_line(title, gFont, "Paused") && make_line(hint, gFontSmall, "Press P or space to play on");
 }
 
 namespace {
