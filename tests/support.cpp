@@ -258,6 +258,25 @@ std::string read_file(const std::string& path) {
   return ss.str();
 }
 
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+int run_counted_game(const std::string& dir, const std::string& env, const std::string& option, std::string& log) {
+  const std::string log_path = dir + "/presents.txt";
+  const std::string cmd = "cd " + quoted(dir) +
+                          " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
+                          " timeout -s KILL 120 env ASAN_OPTIONS=verify_asan_link_order=0" +
+                          " LD_PRELOAD=" + quoted(BONKHEAD_PRESENT_COUNTER) + " " + env +
+                          " BONKHEAD_PRESENT_LOG=" + quoted(log_path) + " " + quoted(BONKHEAD_BIN) + " " + option +
+                          " </dev/null >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  log = read_file(log_path);
+  return status;
+}
+
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;

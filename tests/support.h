@@ -92,4 +92,11 @@ class GameDir {
 };
 void remove_tree(const std::string& dir);
 std::string read_file(const std::string& path);
+// `s` as one word for the shell, whatever it holds.
+std::string quoted(const std::string& s);
+// Runs the built game in `dir` on SDL's offscreen driver with the frame
+// counter preloaded (tests/present_counter.cpp), `env` (more NAME=value
+// words) set and `option` on its command line, killed after 120 s. Returns
+// std::system's status; `log` gets what the counter wrote.
+int run_counted_game(const std::string& dir, const std::string& env, const std::string& option, std::string& log);
 void write_file(const std::string& path, const std::string& bytes);

@@ -40,8 +40,6 @@ const std::string kPrelude =
     "mine() { if [ \"$(id -u)\" = 0 ]; then chown -hR 65534:65534 \"$@\"; fi; }; "
     "theirs() { if [ \"$(id -u)\" = 0 ]; then chown -h 0:0 \"$@\"; fi; }; ";
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
 // A game directory the player owns, as they own their own game folder,
 // with a copy of the game in it so that an unprivileged player reaches it
 // wherever the checkout is.

@@ -121,12 +121,6 @@ TEST(Timer, CountsPausesAndStops) {
   SDL_Quit();
 }
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // The real game on SDL's offscreen driver, whose renderer accepts vsync and
 // never waits, for 120 frames: the frames it presents, counted by a
 // preloaded counter that then asks it to quit, never come faster than one
@@ -138,17 +132,11 @@ TEST(FramePace, NeverFasterThanTheFrameFloor) {
     SCOPED_TRACE(testing::Message() << "option '" << option << "'");
     const std::string dir = make_game_dir();
     ASSERT_FALSE(dir.empty());
-    const std::string log = dir + "/presents.txt";
-    const std::string cmd = "cd " + quoted(dir) +
-                            " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
-                            " timeout -s KILL 120 env ASAN_OPTIONS=verify_asan_link_order=0" +
-                            " LD_PRELOAD=" + quoted(BONKHEAD_PRESENT_COUNTER) + " BONKHEAD_PRESENT_QUIT_AFTER=120" +
-                            " BONKHEAD_PRESENT_LOG=" + quoted(log) + " " + quoted(BONKHEAD_BIN) + " " + option +
-                            " </dev/null >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(run_counted_game(dir, "BONKHEAD_PRESENT_QUIT_AFTER=120", option, log), 0);
     long presents = 0;
     double seconds = 0.0;
-    std::istringstream in(read_file(log));
+    std::istringstream in(log);
     in >> presents >> seconds;
     remove_tree(dir);
     ASSERT_GE(presents, 120) << "the game must have run its frames and quit";

@@ -169,12 +169,6 @@ TEST_F(PacingLoop, ADisplayChangeRereadsTheRate) {
   }
 }
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 struct PaceMeasure {
   double frames_per_second;
   double steps_per_second;
@@ -191,15 +185,9 @@ struct PaceMeasure {
 PaceMeasure measure_game(int rate, const std::string& option) {
   const std::string dir = make_game_dir();
   if (dir.empty()) return {};
-  const std::string log = dir + "/presents.txt";
-  const std::string cmd = "cd " + quoted(dir) +
-                          " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
-                          " timeout -s KILL 120 env ASAN_OPTIONS=verify_asan_link_order=0" +
-                          " LD_PRELOAD=" + quoted(BONKHEAD_PRESENT_COUNTER) +
-                          " BONKHEAD_FAKE_REFRESH=" + std::to_string(rate) +
-                          " BONKHEAD_FLAPS_QUIT_AFTER=5 BONKHEAD_PRESENT_LOG=" + quoted(log) + " " +
-                          quoted(BONKHEAD_BIN) + " " + option + " </dev/null >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
+  std::string log;
+  const int status = run_counted_game(dir, "BONKHEAD_FAKE_REFRESH=" + std::to_string(rate) + " BONKHEAD_FLAPS_QUIT_AFTER=5",
+                                      option, log);
   long presents = 0;
   double seconds = 0.0;
   long flaps = 0;
@@ -207,7 +195,7 @@ PaceMeasure measure_game(int rate, const std::string& option) {
   int vsync = 0;
   long frames = 0;
   double longest_gap = 0.0;
-  std::istringstream in(read_file(log));
+  std::istringstream in(log);
   in >> presents >> seconds >> flaps >> flap_seconds >> vsync >> frames >> longest_gap;
   remove_tree(dir);
   if (status != 0 || presents < 2 || flaps < 2 || seconds <= 0.0 || flap_seconds <= 0.0) return {};
