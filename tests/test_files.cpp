@@ -228,9 +228,8 @@ TEST_F(ObjFiles, OnlyARaisedBestIsSavedAndOnlyOnce) {
     const char* out;
     bool ok;
   };
-  const Death deaths[] = {{"a tie", 42, "", true},
-                          {"a new best", 43, kWriteWarning, false},
-                          {"the same best again", 43, "", true}};
+  const Death deaths[] = {
+      {"a tie", 42, "", true}, {"a new best", 43, kWriteWarning, false}, {"the same best again", 43, "", true}};
   for (const Death& d : deaths) {
     SCOPED_TRACE(d.name);
     gHighScore = d.best;

@@ -367,9 +367,8 @@ TEST_F(TextureTest, FilteredHardPictureCountsAsSoft) {
     const char* quality;
     AlphaKind hard, opaque;
   };
-  const Case cases[] = {{"nearest", ALPHA_HARD, ALPHA_OPAQUE},
-                        {"linear", ALPHA_SOFT, ALPHA_OPAQUE},
-                        {"best", ALPHA_SOFT, ALPHA_OPAQUE}};
+  const Case cases[] = {
+      {"nearest", ALPHA_HARD, ALPHA_OPAQUE}, {"linear", ALPHA_SOFT, ALPHA_OPAQUE}, {"best", ALPHA_SOFT, ALPHA_OPAQUE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quality);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, c.quality, SDL_HINT_OVERRIDE);
