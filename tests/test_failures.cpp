@@ -206,7 +206,9 @@ enum class Player {
   kFsyncEnotsup,
   kFsyncEio,
   kUserFsyncEio,
-  kFolderFsyncEio
+  kFolderFsyncEio,
+  kFlockEnolck,
+  kFlockEopnotsupp
 };
 
 std::string launcher_for(Player p) {
@@ -234,6 +236,11 @@ std::string launcher_for(Player p) {
              " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0:verify_asan_link_order=0\" BONKHEAD_FSYNC_ERROR=EIO";
     case Player::kFolderFsyncEio:
       return shim + "EIO BONKHEAD_FSYNC_FOLDERS_ONLY=1";
+    case Player::kFlockEnolck:
+    case Player::kFlockEopnotsupp:
+      return std::string("env LD_PRELOAD=") + BONKHEAD_FLOCK_SHIM +
+             " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\" BONKHEAD_FLOCK_ERROR=" +
+             (p == Player::kFlockEnolck ? "ENOLCK" : "EOPNOTSUPP");
   }
   return "";
 }
@@ -341,6 +348,13 @@ TEST(RealGameScoreFile, NeverLostNeverOverwrittenUnread) {
       // The new file's name reaches the disk with its folder: a folder that
       // cannot be synced is a failed save, even with the file in place.
       {"the folder's fsync answers EIO", false, Player::kFolderFsyncEio, "", "bh.dat", kReadWarning + kWriteWarning,
+       [](const std::string&, const FileState&, const FileState& after) { EXPECT_EQ(after.bytes, kZero); }},
+      // A file system without locks still keeps the score: saved unlocked.
+      {"flock answers ENOLCK", false, Player::kFlockEnolck, "printf '\\052\\0\\0\\0\\011' > bh.dat", "bh.dat", "",
+       [](const std::string&, const FileState& before, const FileState& after) {
+         expect_replaced(before, after, kFortyTwo);
+       }},
+      {"flock answers EOPNOTSUPP", false, Player::kFlockEopnotsupp, "", "bh.dat", kReadWarning + kCreated,
        [](const std::string&, const FileState&, const FileState& after) { EXPECT_EQ(after.bytes, kZero); }},
       // Any other answer is a failed save: the old file stays as it was,
       // and nothing is left behind.

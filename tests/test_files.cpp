@@ -214,6 +214,31 @@ TEST_F(ObjFiles, ANewBestIsSavedWhenTheFaceDies) {
   EXPECT_EQ(gHighScore, 90);
 }
 
+// Where the file cannot be written, a death without a new best (a tie
+// included) tries no save and warns of nothing; a new best is tried once
+// and warned of once, not again at every later death.
+TEST_F(ObjFiles, OnlyARaisedBestIsSavedAndOnlyOnce) {
+  write_file("data/bh.dat", bytes({42, 0, 0, 0}));
+  output_of([] { load_files(); });
+  ASSERT_EQ(gHighScore, 42);
+  ASSERT_EQ(rename("data", "elsewhere"), 0);
+  struct Death {
+    const char* name;
+    int best;
+    const char* out;
+    bool ok;
+  };
+  const Death deaths[] = {
+      {"a tie", 42, "", true}, {"a new best", 43, kWriteWarning, false}, {"the same best again", 43, "", true}};
+  for (const Death& d : deaths) {
+    SCOPED_TRACE(d.name);
+    gHighScore = d.best;
+    bool ok = !d.ok;
+    EXPECT_EQ(output_of([&] { ok = gFiles->save_new_best(); }), d.out);
+    EXPECT_EQ(ok, d.ok);
+  }
+}
+
 // What start-up does with the file: read it, or make a fresh one holding 0.
 TEST_F(ObjFiles, StartUpCreatesAMissingOrEmptyFile) {
   for (bool empty : {false, true}) {

@@ -400,6 +400,53 @@ TEST_F(ObjMenuLoaded, NewBestMarkMovesNothingElse) {
   EXPECT_GT(differ, 100);
 }
 
+// Where a text's ink lies in its own box: the text alone at the top-left
+// corner of a black screen, measured by `measure`.
+template <typename Measure>
+Ink own_ink(TTF_Font* font, const char* text, int color, Measure measure) {
+  Texture t;
+  EXPECT_TRUE(t.create_texture_from_string(font, text, colors[color]));
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  t.render(0, 0, t.get_width(), t.get_height(), nullptr);
+  return measure(read_screen(), t.get_width(), t.get_height());
+}
+
+// The mark lies midway between the best score above it and the prompt
+// below it: as much room between the score's box and the mark's as between
+// the mark's and the prompt's, each box found from the ink drawn.
+TEST_F(ObjMenuLoaded, NewBestMarkMidwayBetweenTheBestScoreAndThePrompt) {
+  const std::vector<Uint32> screen = panel_of_run(5, 7);
+  const Ink mark = yellow_ink(screen);
+  ASSERT_LE(mark.left, mark.right) << "no mark";
+  auto white = [](const std::vector<Uint32>& s, int w, int h) { return white_ink(s, 1280, {0, 0, w, h}); };
+  auto yellow = [](const std::vector<Uint32>& s, int, int) { return yellow_ink(s); };
+  const Ink own_mark = own_ink(gFontSmall, "New best", COLOR_YELLOW, yellow);
+  const Ink own_score = own_ink(gFont, "07", COLOR_WHITE, white);
+  const Ink own_prompt = own_ink(gFontSmall, "Press space to restart or 'Q' to quit", COLOR_WHITE, white);
+  const int mark_h = text_size(gFontSmall, "New best").y;
+  const int score_h = text_size(gFont, "07").y;
+  // The white ink nearest the mark above and below it, inside the frame.
+  const int px = gMenu->get_pos_x();
+  const int py = gMenu->get_pos_y();
+  auto white_row = [&](int y) {
+    const Ink row = white_ink(screen, 1280, {px + 11, y, gMenu->get_width() - 22, 1});
+    return row.left <= row.right;
+  };
+  int score_bottom = mark.top - 1;
+  while (score_bottom > py + 10 && !white_row(score_bottom)) --score_bottom;
+  int prompt_top = mark.bottom + 1;
+  while (prompt_top < py + gMenu->get_height() - 10 && !white_row(prompt_top)) ++prompt_top;
+  // Boxes: top edge, and bottom edge one past the last row.
+  const int score_box_bottom = score_bottom + score_h - own_score.bottom;
+  const int mark_box_top = mark.top - own_mark.top;
+  const int mark_box_bottom = mark.bottom + mark_h - own_mark.bottom;
+  const int prompt_box_top = prompt_top - own_prompt.top;
+  EXPECT_NEAR(mark_box_top - score_box_bottom, prompt_box_top - mark_box_bottom, 2)
+      << "score ends " << score_box_bottom << ", mark from " << mark_box_top << " to " << mark_box_bottom
+      << ", prompt starts " << prompt_box_top;
+}
+
 // From 320 x 240 up the whole panel, its texts, frame and mark, lies inside
 // the window: shrunk as one where it does not fit, and readable (its
 // labels at least 16 pixels high). Nothing is drawn outside the window,

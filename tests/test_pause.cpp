@@ -269,4 +269,52 @@ TEST_F(Pause, SignFitsEveryWindowAndIsDrawn) {
   }
 }
 
+// The music stops where it is while paused and goes on from there.
+TEST_F(Pause, MusicHoldsWhilePaused) {
+  ASSERT_EQ(Mix_PlayMusic(gMusic, -1), 0) << Mix_GetError();
+  pause_game();
+  ASSERT_TRUE(game_paused());
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  resume_game();
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  Mix_HaltMusic();
+}
+
+// The sign goes above the face where it fits there whole with a hint
+// line's margin above and below it, else below the face where it fits so;
+// where neither gap is that high, it is shrunk into the higher one.
+TEST_F(Pause, SignTakesTheGapBesideTheFaceItFitsBest) {
+  const SDL_Rect full = pause_sign_box();
+  const int sign_h = full.h;
+  const int line = TTF_FontHeight(gFontSmall);  // the hint's line
+  const int face_h = gFace->get_height();
+  const int fits = sign_h + 2 * line;  // the least gap the sign fits whole
+  struct Case {
+    const char* name;
+    int above, below;
+    bool goes_above, full_size;
+  };
+  const Case cases[] = {
+      {"fits above", fits, fits + 50, true, true},
+      {"a pixel short above", fits - 1, fits + 50, false, true},
+      {"neither fits, more room above", sign_h + line, sign_h, true, false},
+      {"neither fits, more room below", sign_h, sign_h + line, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gHeight = c.above + face_h + c.below;
+    gFace->set_position(gFace->get_pos_x(), c.above);
+    const SDL_Rect box = pause_sign_box();
+    if (c.goes_above) {
+      EXPECT_GE(box.y, 0);
+      EXPECT_LE(box.y + box.h, c.above);
+    } else {
+      EXPECT_GE(box.y, c.above + face_h);
+      EXPECT_LE(box.y + box.h, gHeight);
+    }
+    EXPECT_EQ(box.w == full.w && box.h == full.h, c.full_size);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 // on the intro, in play and under the game-over panel, for several seeds
 // and window sizes.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "render.h"
 #include "stars.h"
 #include "support.h"
+#include "texture.h"
 #include "update.h"
 #include "util.h"
 
@@ -251,6 +253,51 @@ TEST_F(RenderSame, StarsDrawnOnceForEachColour) {
   draw_calls = 0;
   stars.render();
   EXPECT_EQ(draw_calls, seen.size());
+}
+
+// Buildings with partly clear pixels, as a redrawn skyline may have: the
+// intro's first pass must draw them too, as the second pass blends them
+// over the first.
+class RenderSameSoftSkyline : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game_dir_.enter());
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    game_dir_.leave();
+  }
+  GameDir game_dir_;
+};
+
+TEST_F(RenderSameSoftSkyline, IntroDrawsSoftBuildingsOnBothPasses) {
+  const char* path = "data/gfx/buildings-day.png";
+  SDL_Surface* loaded = IMG_Load(path);
+  ASSERT_NE(loaded, nullptr) << SDL_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(s, nullptr) << SDL_GetError();
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8& alpha = row[4 * x + 3];  // RGBA32 keeps its bytes in that order
+      if (alpha == 255) alpha = 160;
+    }
+  }
+  ASSERT_EQ(IMG_SavePNG(s, path), 0) << SDL_GetError();
+  SDL_FreeSurface(s);
+  testing::internal::CaptureStdout();  // the lines about the score file
+  const bool loaded_all = load_shared_assets();
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(loaded_all);
+  srand(7);
+  ASSERT_TRUE(load_objects());
+  ASSERT_EQ(gBuildings->get_texture()->get_alpha_kind(), ALPHA_SOFT);
+  currentScreen = SCREEN_INTRO;
+  advance(10);
+  EXPECT_EQ(differing_pixels(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT), 0u);
 }
 
 }  // namespace

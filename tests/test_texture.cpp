@@ -331,10 +331,51 @@ TEST_F(TextureTest, AlphaKindChoosesTheBlend) {
       }
     }
   }
+  // The first partly clear pixel decides, whatever follows it.
+  SDL_Surface* soft_first = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(soft_first, nullptr, SDL_MapRGBA(soft_first->format, 10, 20, 30, 0));
+  SDL_Rect first = {0, 0, 1, 1};
+  SDL_FillRect(soft_first, &first, SDL_MapRGBA(soft_first->format, 10, 20, 30, 128));
+  EXPECT_EQ(alpha_kind(soft_first), ALPHA_SOFT) << "soft, then clear";
+  SDL_FreeSurface(soft_first);
   // A surface without alpha is opaque; a colour key clears pixels.
   SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24);
   EXPECT_EQ(alpha_kind(rgb), ALPHA_OPAQUE);
   SDL_SetColorKey(rgb, SDL_TRUE, 0);
   EXPECT_EQ(alpha_kind(rgb), ALPHA_SOFT);
   SDL_FreeSurface(rgb);
+}
+
+// A player may ask for filtered scaling (SDL_RENDER_SCALE_QUALITY): a
+// picture of only clear and opaque pixels then gets partly clear edges
+// wherever it is drawn at another size, so it counts as soft.
+TEST_F(TextureTest, FilteredHardPictureCountsAsSoft) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+  SDL_Rect clear = {0, 0, 2, 4};
+  SDL_FillRect(s, &clear, SDL_MapRGBA(s->format, 10, 20, 30, 0));
+  const std::string hard = save_png(s, "filtered-hard");
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+  const std::string opaque = save_png(s, "filtered-opaque");
+  SDL_FreeSurface(s);
+  // Set over whatever the environment says; back to that whatever the
+  // outcome.
+  struct ResetHint {
+    ~ResetHint() { SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); }
+  } reset_hint;
+  struct Case {
+    const char* quality;
+    AlphaKind hard, opaque;
+  };
+  const Case cases[] = {
+      {"nearest", ALPHA_HARD, ALPHA_OPAQUE}, {"linear", ALPHA_SOFT, ALPHA_OPAQUE}, {"best", ALPHA_SOFT, ALPHA_OPAQUE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quality);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, c.quality, SDL_HINT_OVERRIDE);
+    Texture t;
+    ASSERT_TRUE(t.create_texture_from_file(hard.c_str(), false));
+    EXPECT_EQ(t.get_alpha_kind(), c.hard);
+    ASSERT_TRUE(t.create_texture_from_file(opaque.c_str(), false));
+    EXPECT_EQ(t.get_alpha_kind(), c.opaque);
+  }
 }
