@@ -16,6 +16,7 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "saver.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
@@ -49,7 +50,11 @@ void kill_objects() {
 
 // Back to front: every texture goes while the renderer still exists, the
 // score is written once the run is over, sounds stop before they are freed.
+// The exit's own save waits for the disk: there is no frame left to keep.
 void close() {
+  // The saves still under way reach the disk first, and what they have to
+  // tell is told.
+  saver_finish();
   delete_object(gAButton);
   delete_object(gIntroText);
   delete_object(gIntroTextShadow);

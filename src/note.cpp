@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "fit.h"
 #include "texture.h"
@@ -12,6 +14,8 @@ namespace {
 Texture* note = nullptr;
 Uint32 shown_at = 0;
 bool shown = false;
+std::vector<std::string> warned;  // the warnings shown so far
+std::string waiting;              // a warning given before the font was there
 
 // Opacity of the note and of its box as it fades out in its last moments.
 Uint8 fade(Uint8 full, Uint32 age) {
@@ -27,6 +31,18 @@ void show_note(const char* text) {
   if (note == nullptr) note = new Texture();
   shown = note->create_texture_from_string(gFontSmall, text, colors[COLOR_WHITE]);
   shown_at = SDL_GetTicks();
+}
+
+void warn_player(const char* text) {
+  for (const std::string& w : warned) {
+    if (w == text) return;
+  }
+  warned.emplace_back(text);
+  if (gFontSmall == nullptr) {
+    waiting = text;
+  } else {
+    show_note(text);
+  }
 }
 
 bool note_showing(Uint32 now) { return shown && now - shown_at < NOTE_MS; }
@@ -48,6 +64,11 @@ SDL_Rect note_area() {
 }
 
 void render_note_at(Uint32 now) {
+  if (!waiting.empty() && gFontSmall != nullptr) {
+    show_note(waiting.c_str());
+    waiting.clear();
+    now = shown_at;
+  }
   if (!note_showing(now)) return;
   const SDL_Rect box = note_area();
   const int pad = note->get_height() / 4;
@@ -64,4 +85,6 @@ void free_note() {
   delete note;
   note = nullptr;
   shown = false;
+  warned.clear();
+  waiting.clear();
 }

@@ -12,6 +12,12 @@ constexpr Uint32 NOTE_FADE_MS = 400;
 // Shows `text` from now on, in place of any note still showing.
 void show_note(const char* text);
 
+// A warning that costs the player something ("Best score cannot be
+// saved"), shown as the note once per run of the game: the terminal's
+// warning line is for those who look there, this for the player. Before
+// the font is loaded it waits for the first frame.
+void warn_player(const char* text);
+
 // Draws the note, if one is showing, over everything drawn before it.
 void render_note();
 void render_note_at(Uint32 now);
