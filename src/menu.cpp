@@ -89,7 +89,7 @@ bool Menu::init() {
   }
   // The panel is made afresh for every run, before its first point: the
   // best score of this moment is the one the run has to beat.
-  best_at_start = gHighScore;
+  best_at_start = best_shown = gHighScore;
   // Centred, wholly above the window, touching its top edge from outside.
   // A window too small for the panel shows all of it, shrunk as one.
   width = texts[TEXT_PROMPT]->get_width() + 100;
@@ -225,6 +225,7 @@ bool Menu::update_scores() {
     puts("ERROR:  Could not create current score text texture");
     return false;
   }
+  best_shown = gHighScore;
   if (!make_number(texts[TEXT_BEST], gHighScore)) {
     puts("ERROR:  Could not create high score text texture");
     return false;

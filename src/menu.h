@@ -30,6 +30,7 @@ class Menu {
   bool is_present() const { return present; }
   bool is_static() const { return stationary; }
   bool shows_new_best() const { return new_best; }
+  int get_best_shown() const { return best_shown; }
   void free_texture(Texture* t);
   void free_textures();
 

@@ -16,6 +16,7 @@ Uint32 shown_at = 0;
 bool shown = false;
 std::vector<std::string> warned;  // the warnings shown so far
 std::string waiting;              // a warning given before the font was there
+std::string text_shown;
 
 // Opacity of the note and of its box as it fades out in its last moments.
 Uint8 fade(Uint8 full, Uint32 age) {
@@ -30,6 +31,7 @@ void show_note(const char* text) {
   if (gFontSmall == nullptr) return;
   if (note == nullptr) note = new Texture();
   shown = note->create_texture_from_string(gFontSmall, text, colors[COLOR_WHITE]);
+  text_shown = text;
   shown_at = SDL_GetTicks();
 }
 
@@ -44,6 +46,8 @@ void warn_player(const char* text) {
     show_note(text);
   }
 }
+
+const std::string& note_text() { return text_shown; }
 
 bool note_showing(Uint32 now) { return shown && now - shown_at < NOTE_MS; }
 
@@ -87,4 +91,5 @@ void free_note() {
   shown = false;
   warned.clear();
   waiting.clear();
+  text_shown.clear();
 }

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 // How long a note stays, the fade at its end included.
 constexpr Uint32 NOTE_MS = 1500;
 constexpr Uint32 NOTE_FADE_MS = 400;
@@ -24,6 +26,9 @@ void render_note_at(Uint32 now);
 
 // Where the note's box lies in the window, its text inside.
 SDL_Rect note_area();
+
+// The text of the last note shown (empty before the first).
+const std::string& note_text();
 
 // A note was shown less than NOTE_MS before `now`.
 bool note_showing(Uint32 now);
