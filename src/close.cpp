@@ -62,10 +62,12 @@ void close() {
   delete_object(gCreditsText2);
   delete_object(gCreditsText3);
   free_pause_sign();
-  free_note();
   kill_objects();
   if (gFiles != nullptr) gFiles->write_score();
   delete_object(gFiles);
+  // After the exit's save, whose failure would show a note: nothing is
+  // drawn any more, but its texture must go before the renderer.
+  free_note();
   if (Mix_Playing(-1) > 0) Mix_HaltChannel(-1);
   Mix_FreeChunk(gFaceKilled);
   Mix_FreeChunk(gFlap);

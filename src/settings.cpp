@@ -133,8 +133,9 @@ size_t line_end_size(const std::string& line) {
 enum class Saved { OK, FAILED, GARBLED };
 
 // Under the save's lock: the file as it is now, with `changes` set. A file
-// that is garbled, or too large to be ours, is kept as it is; a missing one
-// is made whole from `all`. Runs beside the frame.
+// that is garbled, or too large to be ours, is kept as it is, the way a
+// score file that cannot be read is; a missing one is made whole from
+// `all`. Runs beside the frame.
 Saved save_changes(const std::string& path, const std::vector<SettingLine>& changes, const Settings& all) {
   if (path.empty() || !make_config_folder()) return Saved::FAILED;
   bool garbled = false;
@@ -150,7 +151,10 @@ Saved save_changes(const std::string& path, const std::vector<SettingLine>& chan
       return false;
     }
     bytes = merge_settings(*current, changes);
-    return bytes != *current;
+    // A line added to a file at the size limit would make it one the
+    // game no longer reads: that file too is kept.
+    if (bytes.size() > SETTINGS_MAX_BYTES) garbled = true;
+    return !garbled && bytes != *current;
   };
   if (!save_file(path, format_settings(all), SETTINGS_MAX_BYTES, merge)) return Saved::FAILED;
   return garbled ? Saved::GARBLED : Saved::OK;
