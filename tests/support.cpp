@@ -264,8 +264,8 @@ namespace {
 // error to files of this run's own. SIGTERM after two minutes (and SIGKILL
 // one more on) only ends a game that hangs. Returns the exit status, or
 // -1 when the game did not exit by itself.
-int run_headless(const std::string& dir, const std::string& env, const std::vector<std::string>& args,
-                 std::string& out, std::string& err, const std::string& launcher, const std::string& binary) {
+int run_headless(const std::string& dir, const std::string& env, const std::vector<std::string>& args, std::string& out,
+                 std::string& err, const std::string& launcher, const std::string& binary) {
   // Never fixed names that another run (a parallel test, another
   // checkout's suite) could share.
   char tmpl[] = "/tmp/bonkhead-test-XXXXXX";
@@ -300,7 +300,8 @@ int run_counted_game(const std::string& dir, const std::string& env, const std::
   std::string err;
   std::vector<std::string> args;
   if (!option.empty()) args.push_back(option);
-  const int status = run_headless(dir, env + " BONKHEAD_PRESENT_LOG=" + ::quoted(log_path), args, out, err, "", BONKHEAD_BIN);
+  const int status =
+      run_headless(dir, env + " BONKHEAD_PRESENT_LOG=" + ::quoted(log_path), args, out, err, "", BONKHEAD_BIN);
   log = read_file(log_path);
   return status;
 }

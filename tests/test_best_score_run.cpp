@@ -129,8 +129,7 @@ TEST(BestScoreRun, QuitsOnSignalsAndNeverSavesALowerBest) {
       // The other copy is still saving: the game never writes past its lock;
       // it gives up and says so.
       {"the lock held by another save", SIGTERM, forty_two_and_more, true, false,
-       kReadWarning + kCreated + kWriteWarning,
-       forty_two_and_more, false},
+       kReadWarning + kCreated + kWriteWarning, forty_two_and_more, false},
   };
   struct Result {
     std::string dir;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,7 +74,8 @@ namespace {
 
 std::string bytes_of(int score) {
   std::string b(4, '\0');
-  for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>((static_cast<unsigned>(score) >> (8 * i)) & 0xFFu);
+  for (int i = 0; i < 4; ++i)
+    b[static_cast<size_t>(i)] = static_cast<char>((static_cast<unsigned>(score) >> (8 * i)) & 0xFFu);
   return b;
 }
 
@@ -196,18 +198,17 @@ TEST_F(Saves, ThePanelTellsTheFilesBest) {
 // A file that cannot be read is neither saved over nor trusted; the
 // player learns it from the note, not only from a terminal.
 TEST_F(Saves, AScoreFileThatCannotBeKeptIsToldInTheNote) {
-  ASSERT_EQ(mkdir("data/elsewhere", 0700), 0);
   std::remove("data/bh.dat");
   ASSERT_EQ(mkdir("data/bh.dat", 0700), 0);
   testing::internal::CaptureStdout();
-  start_on(0);
+  start_on(0);  // its write finds the folder and does nothing
   EXPECT_EQ(note_text(), "Best score cannot be read");
   gHud->score();
   gFace->kill();
   saver_finish();
-  EXPECT_EQ(testing::internal::GetCapturedStdout().find("WARNING:  Could not open data file 'data/bh.dat' for writing\n") !=
-                std::string::npos,
-            true);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "WARNING:  Could not read from data file 'data/bh.dat' \n"
+            "WARNING:  Could not open data file 'data/bh.dat' for writing\n");
   EXPECT_EQ(note_text(), "Best score cannot be saved");
 }
 
@@ -220,13 +221,20 @@ TEST(SettingsMerge, ChangesOnlyTheLinesOfTheChangedSettings) {
   };
   const std::vector<Case> cases = {
       {"comments, unknown names and other settings kept",
-       "# mine\nvolume = 7\nmusic = on\n  # music = on\nsounds = off\n", {{"music", "off"}},
+       "# mine\nvolume = 7\nmusic = on\n  # music = on\nsounds = off\n",
+       {{"music", "off"}},
        "# mine\nvolume = 7\nmusic = off\n  # music = on\nsounds = off\n"},
-      {"written in our own form, with the line's end", "  MUSIC=On\r\nsounds = on\r\n", {{"music", "off"}},
+      {"written in our own form, with the line's end",
+       "  MUSIC=On\r\nsounds = on\r\n",
+       {{"music", "off"}},
        "music = off\r\nsounds = on\r\n"},
-      {"every line of the name, since the last counts", "music = on\nsounds = on\nmusic = on\n", {{"music", "off"}},
+      {"every line of the name, since the last counts",
+       "music = on\nsounds = on\nmusic = on\n",
+       {{"music", "off"}},
        "music = off\nsounds = on\nmusic = off\n"},
-      {"a missing setting added at the end", "# mine\nmusic = off", {{"fullscreen", "on"}},
+      {"a missing setting added at the end",
+       "# mine\nmusic = off",
+       {{"fullscreen", "on"}},
        "# mine\nmusic = off\nfullscreen = on\n"},
       {"into an empty file", "", {{"sounds", "off"}, {"music", "on"}}, "sounds = off\nmusic = on\n"},
       {"nothing to change", "# mine\nmusic = on\n", {}, "# mine\nmusic = on\n"},
