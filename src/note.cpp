@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ Texture* note = nullptr;
 Uint32 shown_at = 0;
 bool shown = false;
 std::vector<std::string> warned;  // the warnings shown so far
-std::string waiting;              // a warning given before the font was there
+std::deque<std::string> waiting;  // warnings to show once the note is free
 std::string text_shown;
 
 // Opacity of the note and of its box as it fades out in its last moments.
@@ -26,6 +27,15 @@ Uint8 fade(Uint8 full, Uint32 age) {
 }
 
 }  // namespace
+
+// A warning waits for the font and for the note before it to go, so that
+// two at start-up are both read. True when it showed one.
+bool show_waiting(Uint32 now) {
+  if (waiting.empty() || gFontSmall == nullptr || note_showing(now)) return false;
+  show_note(waiting.front().c_str());
+  waiting.pop_front();
+  return true;
+}
 
 void show_note(const char* text) {
   if (gFontSmall == nullptr) return;
@@ -40,11 +50,7 @@ void warn_player(const char* text) {
     if (w == text) return;
   }
   warned.emplace_back(text);
-  if (gFontSmall == nullptr) {
-    waiting = text;
-  } else {
-    show_note(text);
-  }
+  waiting.emplace_back(text);
 }
 
 const std::string& note_text() { return text_shown; }
@@ -68,11 +74,7 @@ SDL_Rect note_area() {
 }
 
 void render_note_at(Uint32 now) {
-  if (!waiting.empty() && gFontSmall != nullptr) {
-    show_note(waiting.c_str());
-    waiting.clear();
-    now = shown_at;
-  }
+  if (show_waiting(now)) now = shown_at;
   if (!note_showing(now)) return;
   const SDL_Rect box = note_area();
   const int pad = note->get_height() / 4;

@@ -16,9 +16,14 @@ void show_note(const char* text);
 
 // A warning that costs the player something ("Best score cannot be
 // saved"), shown as the note once per run of the game: the terminal's
-// warning line is for those who look there, this for the player. Before
-// the font is loaded it waits for the first frame.
+// warning line is for those who look there, this for the player. The next
+// frame shows it, once the font is loaded and a note still showing has
+// gone.
 void warn_player(const char* text);
+
+// Shows the next warning waiting, if the note is free at `now`; true when
+// it did. Drawing the note does this by itself.
+bool show_waiting(Uint32 now);
 
 // Draws the note, if one is showing, over everything drawn before it.
 void render_note();

@@ -202,14 +202,18 @@ TEST_F(Saves, AScoreFileThatCannotBeKeptIsToldInTheNote) {
   ASSERT_EQ(mkdir("data/bh.dat", 0700), 0);
   testing::internal::CaptureStdout();
   start_on(0);  // its write finds the folder and does nothing
-  EXPECT_EQ(note_text(), "Best score cannot be read");
   gHud->score();
   gFace->kill();
   saver_finish();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "WARNING:  Could not read from data file 'data/bh.dat' \n"
             "WARNING:  Could not open data file 'data/bh.dat' for writing\n");
+  // Each in turn, the second once the first has had its time.
+  ASSERT_TRUE(show_waiting(SDL_GetTicks() + NOTE_MS));
+  EXPECT_EQ(note_text(), "Best score cannot be read");
+  ASSERT_TRUE(show_waiting(SDL_GetTicks() + NOTE_MS));
   EXPECT_EQ(note_text(), "Best score cannot be saved");
+  EXPECT_FALSE(show_waiting(SDL_GetTicks() + NOTE_MS)) << "a warning shown twice";
 }
 
 TEST(SettingsMerge, ChangesOnlyTheLinesOfTheChangedSettings) {
@@ -277,6 +281,7 @@ TEST_F(SettingsSave, AGarbledFileIsKept) {
   run_frame();
   saver_finish();
   run_frame();
+  show_waiting(SDL_GetTicks() + NOTE_MS);  // after the key's own note, if the frame has not yet
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "WARNING:  The settings file 'data/prefs.cfg' is garbled; it is kept as it is, and changes last until the "
             "game ends\n");
