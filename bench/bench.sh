@@ -29,7 +29,7 @@ trap 'kill "$FLOOR_PID" 2>/dev/null || true; cleanup' EXIT
 
 start_xvfb
 cp -r "$SRC/data" "$WORK/data"
-rm -f "$WORK/data/bh.dat"
+rm -f "$WORK/data/bh.dat" "$WORK/data/prefs.cfg"  # a player's own best and settings
 cd "$WORK"
 TICK=$(getconf CLK_TCK)
 

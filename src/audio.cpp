@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "note.h"
+
 namespace {
 
 bool open_mixer() {
@@ -22,6 +24,7 @@ bool open_mixer() {
 bool open_audio() {
   if (open_mixer()) return true;
   printf("WARNING:  No sound device, playing without sound:  %s\n", SDL_GetError());
+  warn_player("No sound device: playing without sound");
   // Ahead of SDL_AUDIODRIVER, which may name the driver that just failed.
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   if (open_mixer()) return true;

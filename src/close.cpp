@@ -16,6 +16,7 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "saver.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
@@ -49,7 +50,11 @@ void kill_objects() {
 
 // Back to front: every texture goes while the renderer still exists, the
 // score is written once the run is over, sounds stop before they are freed.
+// The exit's own save waits for the disk: there is no frame left to keep.
 void close() {
+  // The saves still under way reach the disk first, and what they have to
+  // tell is told.
+  saver_finish();
   delete_object(gAButton);
   delete_object(gIntroText);
   delete_object(gIntroTextShadow);
@@ -57,10 +62,12 @@ void close() {
   delete_object(gCreditsText2);
   delete_object(gCreditsText3);
   free_pause_sign();
-  free_note();
   kill_objects();
   if (gFiles != nullptr) gFiles->write_score();
   delete_object(gFiles);
+  // After the exit's save, whose failure would show a note: nothing is
+  // drawn any more, but its texture must go before the renderer.
+  free_note();
   if (Mix_Playing(-1) > 0) Mix_HaltChannel(-1);
   Mix_FreeChunk(gFaceKilled);
   Mix_FreeChunk(gFlap);

@@ -7,6 +7,8 @@
 #include "pause.h"
 #include "reset.h"
 #include "resize.h"
+#include "saver.h"
+#include "signals.h"
 #include "sounds.h"
 #include "util.h"
 
@@ -65,6 +67,8 @@ void window_size(const SDL_Event& event) {
 }  // namespace
 
 void events(SDL_Event& event) {
+  if (quit_signalled()) gQuit = true;
+  saver_poll();
   autopilot();
   while (SDL_PollEvent(&event) != 0) {
     global_action(event);

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "files.h"
@@ -123,9 +124,14 @@ void Face::kill() {
   Mix_PlayChannelTimed(-1, gFaceKilled, 0, -1);
   gMoveSpeed = 0;
   lift = GRAVITY;
-  // A new best goes to disk at once, before the panel shows it.
-  if (gFiles != nullptr) gFiles->save_new_best();
+  // A new best goes to disk at once, beside the frame; the panel then shows
+  // the file's best, which another copy of the game may have raised.
   if (gMenu != nullptr) gMenu->start(1);
+  if (gFiles != nullptr) {
+    gFiles->save_new_best(true, [](const BestLook& look) {
+      if (gMenu != nullptr) gMenu->show_file_best(look.held ? look.before : INT_MIN);
+    });
+  }
 }
 
 // Gravity acts on every third frame, and the speed is bounded both ways.

@@ -11,15 +11,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "note.h"
 #include "paths.h"
+#include "saver.h"
 #include "util.h"
 
-Files::Files() : prefs_path(config_file(PREFS_FILE)), data_path(user_file("bh.dat")), file(nullptr) {}
-
-Files::~Files() {
-  if (file != nullptr) fclose(file);
-  file = nullptr;
-}
+Files::Files() : data_path(user_file("bh.dat")) {}
 
 namespace {
 
@@ -277,6 +274,8 @@ bool Files::read_score() {
   stored_best = gHighScore;
   if (got != static_cast<ssize_t>(sizeof bytes)) {
     printf("WARNING:  Could not read from data file '%s' \n", data_path.c_str());
+    // A missing or short file is a first start: a fresh one is made.
+    if (unreadable) warn_player("Best score cannot be read");
     return false;
   }
   gHighScore = stored_best = decode_score(bytes);
@@ -285,32 +284,70 @@ bool Files::read_score() {
 
 // Under the save's lock the file is read again: another copy of the game
 // may have saved a higher best since, and that one stays.
-bool Files::write_score() {
-  auto keep_higher = [](const std::string* current, std::string& bytes) {
+BestLook look_at_best(const std::string& path, int best, bool save) {
+  BestLook look;
+  auto keep_higher = [&](const std::string* current, std::string& bytes) {
     if (current != nullptr && current->size() >= SCORE_SIZE) {
-      gHighScore = std::max(gHighScore, decode_score(reinterpret_cast<const unsigned char*>(current->data())));
+      look.held = look.known = true;
+      look.before = decode_score(reinterpret_cast<const unsigned char*>(current->data()));
+      best = std::max(best, look.before);
     }
-    bytes = encode_score(gHighScore);
+    bytes = encode_score(best);
+    if (!save) {
+      look.after = look.before;
+      return false;
+    }
+    look.known = true;
+    look.after = best;
     return current == nullptr || *current != bytes;
   };
-  const bool ok = !unreadable && save_file(data_path, encode_score(gHighScore), SCORE_SIZE, keep_higher);
-  if (!ok) printf("WARNING:  Could not open data file '%s' for writing\n", data_path.c_str());
-  if (ok) stored_best = gHighScore;
-  return ok;
+  look.ok = save_file(path, encode_score(best), SCORE_SIZE, keep_higher);
+  if (!look.ok) look.known = false;
+  return look;
+}
+
+void Files::take(const BestLook& look, bool saved) {
+  if (look.known) gHighScore = std::max(gHighScore, look.after);
+  if (saved && look.ok) stored_best = std::max(stored_best, look.after);
+  if (saved && !look.ok) {
+    printf("WARNING:  Could not open data file '%s' for writing\n", data_path.c_str());
+    warn_player("Best score cannot be saved");
+  }
+}
+
+bool Files::write_score() {
+  BestLook look;
+  if (!unreadable) look = look_at_best(data_path, gHighScore, true);
+  take(look, true);
+  if (look.ok) stored_best = gHighScore;
+  return look.ok;
 }
 
 // Tried once for each new best: a failed save is not repeated at every
-// death, only again at exit.
-bool Files::save_new_best() {
-  if (gHighScore <= stored_best) return true;
-  stored_best = gHighScore;
-  return write_score();
-}
-
-bool Files::open_file(const char* path, const char* mode) {
-  if (file != nullptr) fclose(file);
-  file = fopen(path, mode);
-  return file != nullptr;
+// death, only again at exit. A file that cannot be read is neither saved
+// over nor looked at again; its warning needs no disk.
+void Files::save_new_best(bool look, std::function<void(const BestLook&)> seen) {
+  const bool save = gHighScore > stored_best;
+  if (save) stored_best = gHighScore;
+  ++runs_ended;
+  if (unreadable) {
+    if (save) take(BestLook(), true);
+    return;
+  }
+  if (!save && !look) return;
+  const std::string path = data_path;
+  const int best = gHighScore;
+  const int run = runs_ended;
+  save_later([path, best, save, run, seen]() -> SaveOutcome {
+    const BestLook found = look_at_best(path, best, save);
+    // The object that asked may be gone by now (a test's own); the
+    // game's one lives until the saver has finished.
+    return [found, save, run, seen] {
+      if (gFiles == nullptr) return;
+      gFiles->take(found, save);
+      if (seen && run == gFiles->runs_ended) seen(found);
+    };
+  });
 }
 
 ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size) { return read_start(path, bytes, size); }

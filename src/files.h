@@ -4,7 +4,6 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -32,34 +31,53 @@ bool save_file(const std::string& path, const std::string& bytes, size_t limit, 
 // is no link at `path`.
 bool link_allowed(const std::string& path, size_t limit);
 
+// What one look at the score file, under the save's lock, found and did.
+struct BestLook {
+  bool ok = false;     // looked at, and saved where a save was asked for
+  bool held = false;   // the file held a score: `before`
+  int before = 0;      // the file's score before the save
+  bool known = false;  // the file holds a score now: `after`
+  int after = 0;       // the higher of the file's and the one saved
+};
+
+// Under the save's lock: reads the score file at `path` and, with `save`,
+// writes `best` to it unless it holds a higher score already (a file that
+// holds exactly that best is not written again). Touches no global, so it
+// may run beside the frame.
+BestLook look_at_best(const std::string& path, int best, bool save);
+
 class Files {
  public:
   Files();
-  ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
   bool read_score();
   // Saves gHighScore, unless the file already holds a higher score, which
   // then becomes gHighScore; a file that holds exactly the best already is
-  // not written again.
+  // not written again. Waits for the disk: for start-up and exit.
   bool write_score();
-  // At the end of a run: saves the best score if it rose since the file was
-  // last read or saved, so a crash or a hang-up later cannot lose it.
-  bool save_new_best();
+  // At the end of a run: hands the saver a save of the best score if it
+  // rose since the file was last read or saved, so a crash or a hang-up
+  // later cannot lose it. With `look`, the file is read under the save's
+  // lock in any case, and once the frame has the answer gHighScore takes
+  // the file's best where that is higher and `seen` is told what the file
+  // held before and after the save (unless another run has ended since).
+  void save_new_best(bool look = false, std::function<void(const BestLook&)> seen = nullptr);
   const char* get_data_path() const { return data_path.c_str(); }
-  const char* get_prefs_path() const { return prefs_path.c_str(); }
   // The last read found a file that exists but could not be read; it is
   // neither created afresh nor saved over.
   bool is_unreadable() const { return unreadable; }
-  bool open_file(const char* path, const char* mode);
 
  private:
-  std::string prefs_path;
+  // What the frame does with a look's result: the best raised, a failed
+  // save warned about.
+  void take(const BestLook& look, bool saved);
+
   std::string data_path;
-  FILE* file;
   bool unreadable = false;
   int stored_best = 0;  // the best score as last read or saved
+  int runs_ended = 0;   // to tell a late answer from the latest one
 };
 
 // Up to `size` bytes from the start of the regular file at `path`: the

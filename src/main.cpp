@@ -16,6 +16,8 @@
 #include "util.h"
 
 int main(int argc, char* argv[]) {
+  // A log or a pipe shows each line as it is printed, not at exit.
+  setvbuf(stdout, nullptr, _IOLBF, 0);
   int r = check_args(argc, argv);
   if (r == -1) return 0;
   if (r > 0) return r;

@@ -52,6 +52,7 @@ Menu::Menu()
       shown_w(0),
       shown_h(0),
       best_at_start(0),
+      best_shown(0),
       new_best(false),
       distance(0),
       direction(0) {}
@@ -88,7 +89,7 @@ bool Menu::init() {
   }
   // The panel is made afresh for every run, before its first point: the
   // best score of this moment is the one the run has to beat.
-  best_at_start = gHighScore;
+  best_at_start = best_shown = gHighScore;
   // Centred, wholly above the window, touching its top edge from outside.
   // A window too small for the panel shows all of it, shrunk as one.
   width = texts[TEXT_PROMPT]->get_width() + 100;
@@ -149,6 +150,16 @@ void Menu::start(int dir) {
     puts("ERROR:  Could not create current score text texture");
     return;
   }
+  best_shown = gHighScore;
+  if (!make_number(texts[TEXT_BEST], gHighScore)) puts("ERROR:  Could not create high score text texture");
+}
+
+void Menu::show_file_best(int file_before) {
+  if (!present) return;
+  const int run = run_score();
+  new_best = run == gHighScore && run > best_at_start && run > file_before;
+  if (gHighScore == best_shown) return;
+  best_shown = gHighScore;
   if (!make_number(texts[TEXT_BEST], gHighScore)) puts("ERROR:  Could not create high score text texture");
 }
 
@@ -214,6 +225,7 @@ bool Menu::update_scores() {
     puts("ERROR:  Could not create current score text texture");
     return false;
   }
+  best_shown = gHighScore;
   if (!make_number(texts[TEXT_BEST], gHighScore)) {
     puts("ERROR:  Could not create high score text texture");
     return false;

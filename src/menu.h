@@ -21,9 +21,16 @@ class Menu {
   void update();
   void render();
   bool update_scores();
+  // The file's best has been read since start(), and gHighScore raised to
+  // it: the best is shown as the file has it, and the mark only where this
+  // run's score is that best and beat both the best before the run and
+  // `file_before`, what the file held before this run's save (INT_MIN
+  // when it held no score).
+  void show_file_best(int file_before);
   bool is_present() const { return present; }
   bool is_static() const { return stationary; }
   bool shows_new_best() const { return new_best; }
+  int get_best_shown() const { return best_shown; }
   void free_texture(Texture* t);
   void free_textures();
 
@@ -49,6 +56,7 @@ class Menu {
   double scale;          // of the picture on the screen, 1 where it fits
   int shown_w, shown_h;  // the panel on the screen
   int best_at_start;     // the best score before this run
+  int best_shown;
   bool new_best;
   int distance;
   int direction;

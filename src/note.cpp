@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "fit.h"
 #include "texture.h"
@@ -12,6 +15,9 @@ namespace {
 Texture* note = nullptr;
 Uint32 shown_at = 0;
 bool shown = false;
+std::vector<std::string> warned;  // the warnings shown so far
+std::deque<std::string> waiting;  // warnings to show once the note is free
+std::string text_shown;
 
 // Opacity of the note and of its box as it fades out in its last moments.
 Uint8 fade(Uint8 full, Uint32 age) {
@@ -22,12 +28,32 @@ Uint8 fade(Uint8 full, Uint32 age) {
 
 }  // namespace
 
+// A warning waits for the font and for the note before it to go, so that
+// two at start-up are both read. True when it showed one.
+bool show_waiting(Uint32 now) {
+  if (waiting.empty() || gFontSmall == nullptr || note_showing(now)) return false;
+  show_note(waiting.front().c_str());
+  waiting.pop_front();
+  return true;
+}
+
 void show_note(const char* text) {
   if (gFontSmall == nullptr) return;
   if (note == nullptr) note = new Texture();
   shown = note->create_texture_from_string(gFontSmall, text, colors[COLOR_WHITE]);
+  text_shown = text;
   shown_at = SDL_GetTicks();
 }
+
+void warn_player(const char* text) {
+  for (const std::string& w : warned) {
+    if (w == text) return;
+  }
+  warned.emplace_back(text);
+  waiting.emplace_back(text);
+}
+
+const std::string& note_text() { return text_shown; }
 
 bool note_showing(Uint32 now) { return shown && now - shown_at < NOTE_MS; }
 
@@ -48,6 +74,7 @@ SDL_Rect note_area() {
 }
 
 void render_note_at(Uint32 now) {
+  if (show_waiting(now)) now = shown_at;
   if (!note_showing(now)) return;
   const SDL_Rect box = note_area();
   const int pad = note->get_height() / 4;
@@ -64,4 +91,7 @@ void free_note() {
   delete note;
   note = nullptr;
   shown = false;
+  warned.clear();
+  waiting.clear();
+  text_shown.clear();
 }

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 // How long a note stays, the fade at its end included.
 constexpr Uint32 NOTE_MS = 1500;
 constexpr Uint32 NOTE_FADE_MS = 400;
@@ -12,12 +14,26 @@ constexpr Uint32 NOTE_FADE_MS = 400;
 // Shows `text` from now on, in place of any note still showing.
 void show_note(const char* text);
 
+// A warning that costs the player something ("Best score cannot be
+// saved"), shown as the note once per run of the game: the terminal's
+// warning line is for those who look there, this for the player. The next
+// frame shows it, once the font is loaded and a note still showing has
+// gone.
+void warn_player(const char* text);
+
+// Shows the next warning waiting, if the note is free at `now`; true when
+// it did. Drawing the note does this by itself.
+bool show_waiting(Uint32 now);
+
 // Draws the note, if one is showing, over everything drawn before it.
 void render_note();
 void render_note_at(Uint32 now);
 
 // Where the note's box lies in the window, its text inside.
 SDL_Rect note_area();
+
+// The text of the last note shown (empty before the first).
+const std::string& note_text();
 
 // A note was shown less than NOTE_MS before `now`.
 bool note_showing(Uint32 now);

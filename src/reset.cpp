@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "close.h"
+#include "files.h"
 #include "load.h"
 #include "util.h"
 
@@ -16,6 +17,9 @@ void change_time() {
 // the objects that exist; the frame loop skips the absent ones and R tries
 // again.
 void reset() {
+  // A run ended by R (or by anything else but a death, which saved it
+  // already) keeps its new best as a death does.
+  if (gFiles != nullptr) gFiles->save_new_best();
   kill_objects();
   change_time();
   if (!load_objects()) puts("ERROR:  Could not load objects");

@@ -9,19 +9,63 @@
 #include "note.h"
 #include "paths.h"
 #include "resize.h"
+#include "saver.h"
 #include "util.h"
 
-bool operator==(const Settings& a, const Settings& b) {
-  return a.music == b.music && a.sounds == b.sounds && a.fullscreen == b.fullscreen;
+namespace {
+
+bool parse_switch(const std::string& value, bool& on) {
+  if (value != "on" && value != "off") return false;
+  on = value == "on";
+  return true;
 }
 
-namespace {
+const char* on_off(bool on) { return on ? "on" : "off"; }
+
+// One setting of the file: its name, how its value is read into Settings
+// (false when the value is not one it takes) and how it is written.
+struct Field {
+  const char* name;
+  bool (*parse)(const std::string& value, Settings& s);
+  std::string (*format)(const Settings& s);
+};
+
+template <bool Settings::*member>
+bool parse_on_off(const std::string& value, Settings& s) {
+  return parse_switch(value, s.*member);
+}
+
+template <bool Settings::*member>
+std::string format_on_off(const Settings& s) {
+  return on_off(s.*member);
+}
+
+// A switch: "on" or "off" in the file.
+template <bool Settings::*member>
+constexpr Field on_off_field(const char* name) {
+  return Field{name, &parse_on_off<member>, &format_on_off<member>};
+}
+
+// Every setting, in the order a new file lists them.
+const Field FIELDS[] = {
+    on_off_field<&Settings::music>("music"),
+    on_off_field<&Settings::sounds>("sounds"),
+    on_off_field<&Settings::fullscreen>("fullscreen"),
+};
+
+const Field* field_named(const std::string& name) {
+  for (const Field& f : FIELDS) {
+    if (name == f.name) return &f;
+  }
+  return nullptr;
+}
 
 // What the file holds, or is to hold: a run started with -m plays silent but
 // keeps the file's music and effects here, so another change saves them as
 // they were.
 Settings kept;
 bool save_warned = false;
+bool garbled_warned = false;
 
 std::string lower_trimmed(const std::string& s) {
   size_t begin = 0;
@@ -41,45 +85,111 @@ bool is_name(const std::string& name) {
   return true;
 }
 
-bool parse_switch(const std::string& value, bool& on) {
-  if (value != "on" && value != "off") return false;
-  on = value == "on";
-  return true;
-}
-
-// One line of the file into `s`; false when it is not one of ours.
-bool parse_line(const std::string& raw, Settings& s) {
+// The setting a line of the file names, with its value: an empty name for a
+// blank line or a comment; false when the line is neither, nor "name =
+// value".
+bool split_line(const std::string& raw, std::string& name, std::string& value) {
+  name.clear();
   if (raw.find('\0') != std::string::npos) return false;
   const std::string line = lower_trimmed(raw);
   if (line.empty() || line[0] == '#') return true;
   const size_t eq = line.find('=');
   if (eq == std::string::npos) return false;
-  const std::string name = lower_trimmed(line.substr(0, eq));
-  const std::string value = lower_trimmed(line.substr(eq + 1));
-  if (!is_name(name)) return false;
-  bool* target = name == "music"        ? &s.music
-                 : name == "sounds"     ? &s.sounds
-                 : name == "fullscreen" ? &s.fullscreen
-                                        : nullptr;
-  return target == nullptr || parse_switch(value, *target);
+  name = lower_trimmed(line.substr(0, eq));
+  value = lower_trimmed(line.substr(eq + 1));
+  return is_name(name);
 }
 
-const char* on_off(bool on) { return on ? "on" : "off"; }
+// One line of the file into `s`; false when it is not one of ours. Names
+// it does not know (from a later version) are skipped.
+bool parse_line(const std::string& raw, Settings& s) {
+  std::string name;
+  std::string value;
+  if (!split_line(raw, name, value)) return false;
+  const Field* f = name.empty() ? nullptr : field_named(name);
+  return f == nullptr || f->parse(value, s);
+}
 
-void save_settings(const Settings& s) {
-  const std::string path = config_file(PREFS_FILE);
-  const std::string text = format_settings(s);
-  const bool ok = !path.empty() && make_config_folder() && save_file(path, text, SETTINGS_MAX_BYTES);
-  if (ok || save_warned) return;
-  save_warned = true;
-  if (path.empty()) {
-    puts("WARNING:  No folder for the settings; set HOME or XDG_CONFIG_HOME to keep them");
-  } else {
-    printf("WARNING:  Could not save the settings to '%s'\n", path.c_str());
+// The lines of `text`, each with its own line end ("\n", "\r\n", or none
+// for a last line without one).
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+size_t line_end_size(const std::string& line) {
+  if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) return 2;
+  return !line.empty() && line.back() == '\n' ? 1 : 0;
+}
+
+// What a save found under the lock.
+enum class Saved { OK, FAILED, GARBLED };
+
+// Under the save's lock: the file as it is now, with `changes` set. A file
+// that is garbled, or too large to be ours, is kept as it is, the way a
+// score file that cannot be read is; a missing one is made whole from
+// `all`. Runs beside the frame.
+Saved save_changes(const std::string& path, const std::vector<SettingLine>& changes, const Settings& all) {
+  if (path.empty() || !make_config_folder()) return Saved::FAILED;
+  bool garbled = false;
+  auto merge = [&](const std::string* current, std::string& bytes) {
+    if (current == nullptr) {
+      bytes = format_settings(all);
+      return true;
+    }
+    Settings ignored;
+    int bad_line = 0;
+    if (current->size() > SETTINGS_MAX_BYTES || !parse_settings(*current, ignored, bad_line)) {
+      garbled = true;
+      return false;
+    }
+    bytes = merge_settings(*current, changes);
+    // A line added to a file at the size limit would make it one the
+    // game no longer reads: that file too is kept.
+    if (bytes.size() > SETTINGS_MAX_BYTES) garbled = true;
+    return !garbled && bytes != *current;
+  };
+  if (!save_file(path, format_settings(all), SETTINGS_MAX_BYTES, merge)) return Saved::FAILED;
+  return garbled ? Saved::GARBLED : Saved::OK;
+}
+
+// The frame's part of a save: one warning for each kind of failure, on the
+// terminal and in the note.
+void tell(Saved saved, const std::string& path) {
+  if (saved == Saved::GARBLED && !garbled_warned) {
+    garbled_warned = true;
+    printf("WARNING:  The settings file '%s' is garbled; it is kept as it is, and changes last until the game ends\n",
+           path.c_str());
+    warn_player("Settings file kept as it is");
+  } else if (saved == Saved::FAILED && !save_warned) {
+    save_warned = true;
+    if (path.empty()) {
+      puts("WARNING:  No folder for the settings; set HOME or XDG_CONFIG_HOME to keep them");
+    } else {
+      printf("WARNING:  Could not save the settings to '%s'\n", path.c_str());
+    }
+    warn_player("Settings cannot be saved");
   }
 }
 
+void save_settings(const std::vector<SettingLine>& changes, const Settings& all) {
+  const std::string path = config_file(PREFS_FILE);
+  save_later([path, changes, all]() -> SaveOutcome {
+    const Saved saved = save_changes(path, changes, all);
+    return [saved, path] { tell(saved, path); };
+  });
+}
+
 }  // namespace
+
+bool operator==(const Settings& a, const Settings& b) { return changed_settings(a, b).empty(); }
 
 bool parse_settings(const std::string& text, Settings& out, int& bad_line) {
   Settings s;
@@ -102,8 +212,46 @@ bool parse_settings(const std::string& text, Settings& out, int& bad_line) {
 }
 
 std::string format_settings(const Settings& s) {
-  return std::string("# Bonkhead settings: on or off\n") + "music = " + on_off(s.music) +
-         "\nsounds = " + on_off(s.sounds) + "\nfullscreen = " + on_off(s.fullscreen) + "\n";
+  std::string text = "# Bonkhead settings\n";
+  for (const Field& f : FIELDS) text += std::string(f.name) + " = " + f.format(s) + "\n";
+  return text;
+}
+
+std::vector<SettingLine> changed_settings(const Settings& from, const Settings& to) {
+  std::vector<SettingLine> changes;
+  for (const Field& f : FIELDS) {
+    const std::string value = f.format(to);
+    if (value != f.format(from)) changes.emplace_back(f.name, value);
+  }
+  return changes;
+}
+
+// A changed line is written afresh in our own form, with the line end it
+// had; a line of another setting, a comment or a blank line is kept as it
+// is.
+std::string merge_settings(const std::string& text, const std::vector<SettingLine>& changes) {
+  std::vector<bool> done(changes.size(), false);
+  std::string merged;
+  for (const std::string& line : lines_of(text)) {
+    const size_t end = line_end_size(line);
+    std::string name;
+    std::string value;
+    split_line(line.substr(0, line.size() - end), name, value);
+    size_t i = 0;
+    while (i < changes.size() && (name.empty() || changes[i].first != name)) ++i;
+    if (i == changes.size()) {
+      merged += line;
+      continue;
+    }
+    done[i] = true;
+    merged += changes[i].first + " = " + changes[i].second + line.substr(line.size() - end);
+  }
+  for (size_t i = 0; i < changes.size(); ++i) {
+    if (done[i]) continue;
+    if (!merged.empty() && merged.back() != '\n') merged += '\n';
+    merged += changes[i].first + " = " + changes[i].second + "\n";
+  }
+  return merged;
 }
 
 Settings read_settings(const std::string& path) {
@@ -134,6 +282,7 @@ Settings read_settings(const std::string& path) {
 
 void load_settings() {
   save_warned = false;
+  garbled_warned = false;
   kept = read_settings(config_file(PREFS_FILE));
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
@@ -156,7 +305,8 @@ void keep_setting(Setting which) {
       show_note(gFullscreen ? "Full screen on" : "Full screen off");
       break;
   }
-  if (next == kept) return;
+  const std::vector<SettingLine> changes = changed_settings(kept, next);
+  if (changes.empty()) return;
   kept = next;
-  save_settings(kept);
+  save_settings(changes, kept);
 }

@@ -8,10 +8,16 @@
 //   fullscreen = off
 //
 // The file is read once at start-up and saved only when a setting changes.
+// A save changes only the lines of the settings that changed: the rest of
+// the file (comments, names of a later version, another copy's change)
+// stays as it is. A new setting is a field here and one line in the table
+// of settings.cpp.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct Settings {
   bool music = true;
@@ -35,6 +41,18 @@ bool parse_settings(const std::string& text, Settings& out, int& bad_line);
 
 // The text of a settings file holding `s`.
 std::string format_settings(const Settings& s);
+
+// A setting's name and its value as the file writes it.
+using SettingLine = std::pair<std::string, std::string>;
+
+// The settings of `to` that differ from `from`'s, as lines of the file.
+std::vector<SettingLine> changed_settings(const Settings& from, const Settings& to);
+
+// `text`, a settings file that parse_settings takes, with each line of a
+// setting in `changes` set to the new value (every such line: the last
+// one counts) and the settings it lacks added at its end. Every other line
+// stays as it was, byte for byte.
+std::string merge_settings(const std::string& text, const std::vector<SettingLine>& changes);
 
 // The settings in the file at `path`: the defaults when it is missing, and
 // also, after one warning, when it cannot be read, is too large or garbled.

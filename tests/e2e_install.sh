@@ -25,7 +25,7 @@ for b in "$DEST/usr/bin/bonkhead" "$DEST/usr/games/bonkhead"; do [ -x "$b" ] && 
 
 START=$WORK/start
 mkdir -p "$START" "$WORK/home"
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/xdg
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/xdg XDG_CONFIG_HOME=$WORK/config
 unset BONKHEAD_DATA_DIR SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS
 SCORE=$XDG_DATA_HOME/bonkhead/bh.dat
 

@@ -2,9 +2,12 @@
 // they do on a file system that cannot sync a file, with the error named in
 // BONKHEAD_FSYNC_ERROR (EINVAL, ENOTSUP or EIO; EIO when unset). With
 // BONKHEAD_FSYNC_FOLDERS_ONLY set, only the sync of a folder fails (as on a
-// disk that fails just then) and files are synced for real.
+// disk that fails just then) and files are synced for real. With
+// BONKHEAD_FSYNC_DELAY_MS set, nothing fails: every sync takes that many
+// milliseconds longer, as on a busy or a network disk.
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,6 +38,11 @@ int call_real(const char* name, int fd) {
 }
 
 int sync_or_refuse(const char* name, int fd) {
+  const char* delay = std::getenv("BONKHEAD_FSYNC_DELAY_MS");
+  if (delay != nullptr) {
+    usleep(static_cast<useconds_t>(std::atoi(delay)) * 1000);
+    return call_real(name, fd);
+  }
   if (!refused(fd)) return call_real(name, fd);
   errno = refusal();
   return -1;

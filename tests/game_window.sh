@@ -59,7 +59,8 @@ start_xvfb() {
 
 # The frame of a script that plays the source-tree game: BIN and SRC from
 # its two arguments, a scratch WORK (SHOTS, where screenshots go, defaults
-# to it) cleaned up on exit, Xvfb started, and a copy of data/ in WORK.
+# to it) cleaned up on exit, Xvfb started, and a copy of data/ in WORK
+# without the best score and the settings a player may have left in it.
 # Usage: source_game_frame BONKHEAD_BINARY SOURCE_DIR
 source_game_frame() {
   BIN=$(readlink -f "$1")
@@ -69,4 +70,5 @@ source_game_frame() {
   trap cleanup EXIT
   start_xvfb
   cp -r "$SRC/data" "$WORK/data"
+  rm -f "$WORK/data/bh.dat" "$WORK/data/prefs.cfg"
 }

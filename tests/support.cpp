@@ -24,6 +24,7 @@
 #include "pause.h"
 #include "pause_sign.h"
 #include "render.h"
+#include "saver.h"
 #include "texture.h"
 #include "update.h"
 #include "util.h"
@@ -136,6 +137,8 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+  // The saves a test started finish in its own folder, before it goes.
+  saver_finish();
   kill_objects();
   free_shared_assets();
   free_note();
@@ -235,22 +238,6 @@ void run_frame() {
   render();
 }
 
-namespace {
-
-std::string shell_quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-}  // namespace
-
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
@@ -264,49 +251,39 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
-int run_counted_game(const std::string& dir, const std::string& env, const std::string& option, std::string& log) {
-  const std::string log_path = dir + "/presents.txt";
-  const std::string cmd = "cd " + quoted(dir) +
-                          " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
-                          " timeout -s KILL 120 env ASAN_OPTIONS=verify_asan_link_order=0" +
-                          " LD_PRELOAD=" + quoted(BONKHEAD_PRESENT_COUNTER) + " " + env +
-                          " BONKHEAD_PRESENT_LOG=" + quoted(log_path) + " " + quoted(BONKHEAD_BIN) + " " + option +
-                          " </dev/null >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  log = read_file(log_path);
-  return status;
-}
-
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
-int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err,
-             const std::string& launcher, const std::string& binary) {
-  // The output goes to files of this run's own, never to fixed names that
-  // another run (a parallel test, another checkout's suite) could share.
+namespace {
+
+// The one way the tests start the built game: headless in `dir`, with the
+// frame counter (tests/present_counter.cpp) preloaded beside whatever the
+// launcher preloads, `env` (NAME=value words) set, standard output and
+// error to files of this run's own. SIGTERM after two minutes (and SIGKILL
+// one more on) only ends a game that hangs. Returns the exit status, or
+// -1 when the game did not exit by itself.
+int run_headless(const std::string& dir, const std::string& env, const std::vector<std::string>& args, std::string& out,
+                 std::string& err, const std::string& launcher, const std::string& binary) {
+  // Never fixed names that another run (a parallel test, another
+  // checkout's suite) could share.
   char tmpl[] = "/tmp/bonkhead-test-XXXXXX";
   const char* made = mkdtemp(tmpl);
   if (made == nullptr) return -1;
   const std::string out_dir = made;
   const std::string out_path = out_dir + "/stdout";
   const std::string err_path = out_dir + "/stderr";
-  // A game that starts plays 30 frames and quits as if its window were
-  // closed: the preloaded frame counter asks it to. So every run loads,
-  // plays and shuts down normally however slow the machine is, where a
-  // signal after a fixed time could come before the game is ready for it.
-  // SIGTERM after two minutes (and SIGKILL one more on) only ends a game
-  // that hangs. The counter joins whatever the launcher preloads, and
-  // AddressSanitizer is told that it is not first in the list.
+  // AddressSanitizer is told that the counter, not it, is first in the
+  // list.
   const std::string preload =
       "export LD_PRELOAD=\"${LD_PRELOAD:+$LD_PRELOAD:}$0\" "
       "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"; exec \"$@\"";
-  std::string cmd = "cd " + shell_quote(dir) + " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + launcher +
-                    " timeout --preserve-status -s TERM -k 60 120 env BONKHEAD_PRESENT_QUIT_AFTER=30 sh -c " +
-                    shell_quote(preload) + " " + shell_quote(BONKHEAD_PRESENT_COUNTER) + " " + shell_quote(binary);
-  for (const std::string& a : args) cmd += " " + shell_quote(a);
-  cmd += " </dev/null >" + shell_quote(out_path) + " 2>" + shell_quote(err_path);
+  std::string cmd = "cd " + ::quoted(dir) + " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + launcher +
+                    " timeout --preserve-status -s TERM -k 60 120 env " + env + " sh -c " + ::quoted(preload) + " " +
+                    ::quoted(BONKHEAD_PRESENT_COUNTER) + " " + ::quoted(binary);
+  for (const std::string& a : args) cmd += " " + ::quoted(a);
+  cmd += " </dev/null >" + ::quoted(out_path) + " 2>" + ::quoted(err_path);
   int status = std::system(cmd.c_str());
   out = read_file(out_path);
   err = read_file(err_path);
@@ -315,14 +292,40 @@ int run_game(const std::string& dir, const std::vector<std::string>& args, std::
   return WEXITSTATUS(status);
 }
 
+}  // namespace
+
+int run_counted_game(const std::string& dir, const std::string& env, const std::string& option, std::string& log) {
+  const std::string log_path = dir + "/presents.txt";
+  std::string out;
+  std::string err;
+  std::vector<std::string> args;
+  if (!option.empty()) args.push_back(option);
+  const int status =
+      run_headless(dir, env + " BONKHEAD_PRESENT_LOG=" + ::quoted(log_path), args, out, err, "", BONKHEAD_BIN);
+  log = read_file(log_path);
+  return status;
+}
+
+// A game that starts plays 30 frames and quits as if its window were
+// closed: the preloaded frame counter asks it to. So every run loads,
+// plays and shuts down normally however slow the machine is, where a
+// signal after a fixed time could come before the game is ready for it.
+int run_game(const std::string& dir, const std::vector<std::string>& args, std::string& out, std::string& err,
+             const std::string& launcher, const std::string& binary) {
+  return run_headless(dir, "BONKHEAD_PRESENT_QUIT_AFTER=30", args, out, err, launcher, binary);
+}
+
 std::string make_game_dir() {
   char tmpl[] = "/tmp/bonkhead-test-XXXXXX";
   char* made = mkdtemp(tmpl);
   if (made == nullptr) return "";
   std::string dir = made;
-  std::string cmd = "cp -r " + shell_quote(std::string(BONKHEAD_SOURCE_DIR) + "/data") + " " + shell_quote(dir) + "/";
+  std::string cmd = "cp -r " + ::quoted(std::string(BONKHEAD_SOURCE_DIR) + "/data") + " " + ::quoted(dir) + "/";
   if (std::system(cmd.c_str()) != 0) return "";
+  // The player's own best score and settings stay behind: every test starts
+  // as a first start does, whatever the checkout holds.
   std::remove((dir + "/data/bh.dat").c_str());
+  std::remove((dir + "/data/prefs.cfg").c_str());
   return dir;
 }
 
@@ -343,6 +346,6 @@ void GameDir::leave() {
 
 void remove_tree(const std::string& dir) {
   if (dir.rfind("/tmp/bonkhead-test-", 0) != 0) return;  // never outside our own temp dirs
-  std::string cmd = "rm -rf " + shell_quote(dir);
+  std::string cmd = "rm -rf " + ::quoted(dir);
   if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
 }

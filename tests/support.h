@@ -73,7 +73,8 @@ long live_textures();
 // started, destroyed or not.
 long made_textures();
 
-// A fresh temporary directory holding a copy of the repository's data/.
+// A fresh temporary directory holding a copy of the repository's data/,
+// without the score file and the settings a player may have left there.
 std::string make_game_dir();
 
 // Moves the process into a fresh copy of data/ (make_game_dir) and back
@@ -94,9 +95,9 @@ void remove_tree(const std::string& dir);
 std::string read_file(const std::string& path);
 // `s` as one word for the shell, whatever it holds.
 std::string quoted(const std::string& s);
-// Runs the built game in `dir` on SDL's offscreen driver with the frame
-// counter preloaded (tests/present_counter.cpp), `env` (more NAME=value
-// words) set and `option` on its command line, killed after 120 s. Returns
-// std::system's status; `log` gets what the counter wrote.
+// Runs the built game in `dir` as run_game does, but without the quit after
+// 30 frames: `env` (more NAME=value words) set and `option` (when not
+// empty) on its command line. Returns the exit status as run_game does;
+// `log` gets what the frame counter wrote.
 int run_counted_game(const std::string& dir, const std::string& env, const std::string& option, std::string& log);
 void write_file(const std::string& path, const std::string& bytes);

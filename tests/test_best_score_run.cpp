@@ -32,8 +32,9 @@ constexpr auto kHang = std::chrono::seconds(90);
 // The built game, headless, in `dir`; standard output to dir/out.txt.
 // Everything the child needs is made before the fork: the tests start
 // games from several threads at once, and only plain system calls are
-// safe between fork and exec there.
-pid_t start_game(const std::string& dir) {
+// safe between fork and exec there. With `ignore_term` the game inherits
+// SIGTERM ignored, as from a shell's `trap '' TERM`.
+pid_t start_game(const std::string& dir, bool ignore_term) {
   std::vector<std::string> vars = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string kv = *e;
@@ -50,6 +51,7 @@ pid_t start_game(const std::string& dir) {
   if (out < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(127);
   dup2(in, 0);
   dup2(out, 1);
+  signal(SIGTERM, ignore_term ? SIG_IGN : SIG_DFL);
   execle(BONKHEAD_BIN, BONKHEAD_BIN, "-l", static_cast<char*>(nullptr), envp.data());
   _exit(127);
 }
@@ -100,6 +102,7 @@ struct Case {
   int signal;
   std::string saved;  // what another copy saves once the game has started
   bool hold_lock;     // whether that copy still holds the lock as the game quits
+  bool ignore_term;   // SIGTERM inherited as ignored
   std::string out;    // everything the game prints
   std::string after;  // the score file once the game has ended
   bool rewritten;     // whether the game's exit replaced the file
@@ -112,18 +115,26 @@ TEST(BestScoreRun, QuitsOnSignalsAndNeverSavesALowerBest) {
   const std::vector<Case> cases = {
       // The terminal closes: a normal quit, whose save cuts the file to
       // the four bytes of the best.
-      {"hang-up", SIGHUP, forty_two_and_more, false, kReadWarning + kCreated, std::string("\x2A\0\0\0", 4), true},
+      {"hang-up", SIGHUP, forty_two_and_more, false, false, kReadWarning + kCreated, std::string("\x2A\0\0\0", 4),
+       true},
+      // SDL leaves an ignored SIGTERM alone; the hang-up, and SIGTERM
+      // itself, still quit with the save.
+      {"hang-up with SIGTERM ignored", SIGHUP, forty_two_and_more, false, true, kReadWarning + kCreated,
+       std::string("\x2A\0\0\0", 4), true},
+      {"SIGTERM inherited as ignored", SIGTERM, forty_two_and_more, false, true, kReadWarning + kCreated,
+       std::string("\x2A\0\0\0", 4), true},
       // The other copy's higher best stays, and the file is not touched.
-      {"a higher best saved meanwhile", SIGTERM, std::string("\xC8\0\0\0", 4), false, kReadWarning + kCreated,
+      {"a higher best saved meanwhile", SIGTERM, std::string("\xC8\0\0\0", 4), false, false, kReadWarning + kCreated,
        std::string("\xC8\0\0\0", 4), false},
       // The other copy is still saving: the game never writes past its lock;
       // it gives up and says so.
-      {"the lock held by another save", SIGTERM, forty_two_and_more, true, kReadWarning + kCreated + kWriteWarning,
-       forty_two_and_more, false},
+      {"the lock held by another save", SIGTERM, forty_two_and_more, true, false,
+       kReadWarning + kCreated + kWriteWarning, forty_two_and_more, false},
   };
   struct Result {
     std::string dir;
     bool started = false;
+    std::string out_when_started;
     int status = 0;
     ino_t before = 0;
   };
@@ -134,8 +145,9 @@ TEST(BestScoreRun, QuitsOnSignalsAndNeverSavesALowerBest) {
     ASSERT_FALSE(results[i].dir.empty());
     games.emplace_back([&c = cases[i], &r = results[i]] {
       const std::string score = r.dir + "/data/bh.dat";
-      const pid_t game = start_game(r.dir);
+      const pid_t game = start_game(r.dir, c.ignore_term);
       r.started = wait_for_file(game, score);
+      r.out_when_started = read_file(r.dir + "/out.txt");
       save_as_another_copy(score, c.saved);
       r.before = inode_of(score);
       int lock = -1;
@@ -158,6 +170,9 @@ TEST(BestScoreRun, QuitsOnSignalsAndNeverSavesALowerBest) {
     EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
         << (WIFSIGNALED(r.status) ? "killed by signal " + std::to_string(WTERMSIG(r.status)) : "exited");
     EXPECT_EQ(read_file(r.dir + "/out.txt"), c.out);
+    // The read warning comes before the file is made: a log shows each
+    // line as it is printed, not at exit.
+    EXPECT_EQ(r.out_when_started.rfind(kReadWarning, 0), 0u) << "not yet in the log: " << r.out_when_started;
     EXPECT_EQ(read_file(score), c.after);
     EXPECT_EQ(inode_of(score) != r.before, c.rewritten);
     remove_tree(r.dir);

@@ -11,6 +11,7 @@
 #include "face.h"
 #include "files.h"
 #include "load.h"
+#include "saver.h"
 #include "support.h"
 #include "util.h"
 
@@ -49,6 +50,7 @@ class ObjFiles : public ::testing::Test {
     gHighScore = 0;
   }
   void TearDown() override {
+    saver_finish();
     delete gFiles;
     gFiles = nullptr;
     game_dir_.leave();
@@ -69,7 +71,6 @@ class ObjFiles : public ::testing::Test {
 TEST_F(ObjFiles, PathsAreFixed) {
   Files f;
   EXPECT_STREQ(f.get_data_path(), "data/bh.dat");
-  EXPECT_STREQ(f.get_prefs_path(), "data/prefs.cfg");
   EXPECT_FALSE(exists("data/prefs.cfg"));
 }
 
@@ -197,12 +198,17 @@ TEST_F(ObjFiles, ANewBestIsSavedWhenTheFaceDies) {
 
   gHighScore = 43;  // as the run's points raise it
   Face first;
-  EXPECT_EQ(output_of([&] { first.kill(); }), "");
+  EXPECT_EQ(output_of([&] {
+              first.kill();
+              saver_finish();
+            }),
+            "");
   EXPECT_EQ(read_file("data/bh.dat"), bytes({43, 0, 0, 0}));
 
   const Stamp saved = stamp_of("data/bh.dat");
   Face second;
   second.kill();
+  saver_finish();
   EXPECT_TRUE(stamp_of("data/bh.dat") == saved) << "written again without a new best";
 
   write_file("data/bh.dat.other", bytes({90, 0, 0, 0}));
@@ -210,6 +216,7 @@ TEST_F(ObjFiles, ANewBestIsSavedWhenTheFaceDies) {
   gHighScore = 44;
   Face third;
   third.kill();
+  saver_finish();
   EXPECT_EQ(read_file("data/bh.dat"), bytes({90, 0, 0, 0}));
   EXPECT_EQ(gHighScore, 90);
 }
@@ -412,13 +419,6 @@ TEST_F(ObjFiles, FirstFileFollowsTheUmask) {
     ASSERT_EQ(stat("data/bh.dat", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
   }
-}
-
-TEST_F(ObjFiles, OpenFileKeepsTheHandle) {
-  Files f;
-  EXPECT_FALSE(f.open_file("data/nothing-here", "r"));
-  EXPECT_TRUE(f.open_file("data/prefs-test", "w"));
-  EXPECT_TRUE(exists("data/prefs-test"));
 }
 
 }  // namespace

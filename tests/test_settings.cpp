@@ -15,6 +15,7 @@
 #include "paths.h"
 #include "render.h"
 #include "resize.h"
+#include "saver.h"
 #include "settings.h"
 #include "sounds.h"
 
@@ -205,10 +206,12 @@ TEST_F(SettingsFile, MuteOptionLeavesTheFileAlone) {
   EXPECT_FALSE(gPlayMusic);
   EXPECT_FALSE(gPlaySounds);
   toggle_music();  // back to what the (missing) file says: nothing to save
+  saver_finish();
   EXPECT_TRUE(gPlayMusic);
   struct stat st;
   EXPECT_NE(stat(kPrefs.c_str(), &st), 0) << read_file(kPrefs);
   toggle_fullscreen();
+  saver_finish();
   EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, true})) << "the silence of -m was saved";
 }
 
@@ -222,11 +225,13 @@ TEST_F(SettingsInGame, RoundTripThroughTheFile) {
   push_key(SDL_KEYUP, SDLK_m);
   push_key(SDL_KEYUP, SDLK_s);
   run_frame();
+  saver_finish();
   EXPECT_EQ(read_file(kPrefs), format_settings(Settings{false, false, false}));
   EXPECT_EQ(Mix_VolumeMusic(-1), 0);
   EXPECT_EQ(Mix_Volume(-1, -1), 0);
   push_key(SDL_KEYUP, SDLK_f);
   run_frame();
+  saver_finish();
   EXPECT_EQ(read_file(kPrefs), format_settings(Settings{false, false, true}));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
@@ -239,6 +244,7 @@ TEST_F(SettingsInGame, RoundTripThroughTheFile) {
   struct stat before;
   ASSERT_EQ(stat(kPrefs.c_str(), &before), 0);
   keep_setting(SETTING_MUSIC);  // nothing changed
+  saver_finish();
   struct stat after;
   ASSERT_EQ(stat(kPrefs.c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino) << "saved without a change";
@@ -255,6 +261,7 @@ TEST_F(SettingsInGame, FailedSaveWarnsOnceAndPlaysOn) {
   testing::internal::CaptureStdout();
   toggle_music();
   toggle_sounds();
+  saver_finish();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "WARNING:  Could not save the settings to 'data/prefs.cfg'\n");
   EXPECT_FALSE(gPlayMusic);

@@ -18,7 +18,7 @@ VG=(valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=defin
 
 # The real game: start-up, the intro's frames and a normal shutdown on SIGTERM.
 cp -r "$SRC/data" "$WORK/data"
-rm -f "$WORK/data/bh.dat"
+rm -f "$WORK/data/bh.dat" "$WORK/data/prefs.cfg"
 status=0
 (cd "$WORK" && timeout --preserve-status -s TERM 12 "${VG[@]}" "$BIN" -m >"$WORK/out.txt" 2>"$WORK/vg.txt") || status=$?
 grep -E "ERROR SUMMARY|definitely lost" "$WORK/vg.txt" || true

@@ -66,7 +66,7 @@ class Game:
     def start_game(self, binary):
         game_dir = os.path.join(self.work, "game")
         shutil.copytree(os.path.join(SRC, "data"), os.path.join(game_dir, "data"),
-                        ignore=shutil.ignore_patterns("bh.dat*"))
+                        ignore=shutil.ignore_patterns("bh.dat*", "prefs.cfg*"))
         with open(os.path.join(game_dir, "data", "bh.dat"), "wb") as f:
             f.write((12).to_bytes(4, "little"))
         env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
