@@ -12,7 +12,8 @@
 #include "util.h"
 
 bool operator==(const Settings& a, const Settings& b) {
-  return a.music == b.music && a.sounds == b.sounds && a.fullscreen == b.fullscreen;
+  return a.music == b.music && a.sounds == b.sounds && a.fullscreen == b.fullscreen &&
+         a.mouse_capture == b.mouse_capture;
 }
 
 namespace {
@@ -59,8 +60,9 @@ bool parse_line(const std::string& raw, Settings& s) {
   if (!is_name(name)) return false;
   bool* target = name == "music"        ? &s.music
                  : name == "sounds"     ? &s.sounds
-                 : name == "fullscreen" ? &s.fullscreen
-                                        : nullptr;
+                 : name == "fullscreen"    ? &s.fullscreen
+                 : name == "mouse_capture" ? &s.mouse_capture
+                                           : nullptr;
   return target == nullptr || parse_switch(value, *target);
 }
 
@@ -103,7 +105,8 @@ bool parse_settings(const std::string& text, Settings& out, int& bad_line) {
 
 std::string format_settings(const Settings& s) {
   return std::string("# Bonkhead settings: on or off\n") + "music = " + on_off(s.music) +
-         "\nsounds = " + on_off(s.sounds) + "\nfullscreen = " + on_off(s.fullscreen) + "\n";
+         "\nsounds = " + on_off(s.sounds) + "\nfullscreen = " + on_off(s.fullscreen) +
+         "\nmouse_capture = " + on_off(s.mouse_capture) + "\n";
 }
 
 Settings read_settings(const std::string& path) {
@@ -138,6 +141,7 @@ void load_settings() {
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
   set_fullscreen_switch(kept.fullscreen);
+  gCaptureMouse = kept.mouse_capture;
 }
 
 void keep_setting(Setting which) {
@@ -154,6 +158,10 @@ void keep_setting(Setting which) {
     case SETTING_FULLSCREEN:
       next.fullscreen = gFullscreen;
       show_note(gFullscreen ? "Full screen on" : "Full screen off");
+      break;
+    case SETTING_MOUSE:
+      next.mouse_capture = gCaptureMouse;
+      show_note(gCaptureMouse ? "Mouse held in play" : "Mouse free in play");
       break;
   }
   if (next == kept) return;

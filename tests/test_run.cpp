@@ -9,6 +9,7 @@
 #include "collision.h"
 #include "events.h"
 #include "face.h"
+#include "input.h"
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
@@ -239,7 +240,7 @@ TEST_F(ObjRun, IntroStartsOnTheFirstRelease) {
     EXPECT_EQ(currentScreen, SCREEN_MAIN);
     EXPECT_EQ(SoundLog::count(gFlap), 1);
     EXPECT_LT(gFace->get_lift(), -3);
-    EXPECT_FALSE(gFace->get_flapped()) << "the first press of play must flap";
+    EXPECT_FALSE(flap_held()) << "the first press of play must flap";
     int lift = gFace->get_lift();
     push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
     SDL_Event ev;
@@ -407,7 +408,7 @@ TEST_F(ObjRun, DiesOnTheGround) {
   run_frame();
   EXPECT_TRUE(gFace->is_alive());
   EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
-  EXPECT_FALSE(gFace->get_flapped()) << "a restart sets no latch";
+  EXPECT_TRUE(flap_held()) << "the restarting press holds until its release";
 }
 
 TEST_F(ObjRun, ResetKeyStartsANewRunKeepingTheBest) {
