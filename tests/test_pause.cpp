@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "autopilot.h"
 #include "clouds.h"
 #include "events.h"
 #include "face.h"
@@ -182,6 +183,23 @@ TEST_F(Pause, ResumingPressFlapsAndTheKeysHoldTheRun) {
     EXPECT_EQ(gFace->get_lift(), -5) << "the first flap lets it go on";
     EXPECT_NE(take().ground_x, before.ground_x);
   }
+}
+
+// The autopilot's presses are the player's stand-in in play, never a
+// resume: a paused run waits for the player however low the face is.
+TEST_F(Pause, AutopilotNeverResumes) {
+  setenv("BONKHEAD_AUTOPILOT", "1", 1);
+  autopilot_start();
+  unsetenv("BONKHEAD_AUTOPILOT");
+  push_key(SDL_KEYUP, SDLK_p);
+  step_frame();
+  ASSERT_TRUE(game_paused());
+  gFace->set_position(gFace->get_pos_x(), bHeight - gFace->get_height() - 2);
+  ASSERT_TRUE(autopilot_wants_flap());
+  for (int i = 0; i < 30; ++i) step_frame();
+  const bool paused = game_paused();
+  autopilot_start();  // off again for the tests after this one
+  EXPECT_TRUE(paused) << "the autopilot resumed a paused run";
 }
 
 // A release while paused (of a button held when the window went away)
