@@ -35,9 +35,7 @@ bool game_paused() { return paused; }
 
 bool run_is_live() { return currentScreen == SCREEN_MAIN && gFace != nullptr && gFace->is_alive(); }
 
-bool game_still() {
-  return paused || (currentScreen == SCREEN_INTRO && (unfocused || minimised || hidden));
-}
+bool game_still() { return paused || (currentScreen == SCREEN_INTRO && (unfocused || minimised || hidden)); }
 
 void pause_game() {
   if (paused || !run_is_live()) return;

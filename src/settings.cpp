@@ -58,8 +58,8 @@ bool parse_line(const std::string& raw, Settings& s) {
   const std::string name = lower_trimmed(line.substr(0, eq));
   const std::string value = lower_trimmed(line.substr(eq + 1));
   if (!is_name(name)) return false;
-  bool* target = name == "music"        ? &s.music
-                 : name == "sounds"     ? &s.sounds
+  bool* target = name == "music"           ? &s.music
+                 : name == "sounds"        ? &s.sounds
                  : name == "fullscreen"    ? &s.fullscreen
                  : name == "mouse_capture" ? &s.mouse_capture
                                            : nullptr;
