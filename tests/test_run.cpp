@@ -435,7 +435,7 @@ TEST_F(ObjRun, ResetKeyStartsANewRunKeepingTheBest) {
   EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
 }
 
-TEST_F(ObjRun, WindowSizeChangeRebuildsForTheNewSize) {
+TEST_F(ObjRun, WindowSizeChangeLaysOutForTheNewSize) {
   currentScreen = SCREEN_MAIN;
   for (int i = 0; i < 30; ++i) run_frame();
   push_resize(1000, 600);
