@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "face.h"
+#include "pause.h"
 #include "pipes.h"
 #include "util.h"
 
@@ -46,10 +47,11 @@ void autopilot_start() {
   enabled = wanted != nullptr && wanted[0] != '\0' && wanted[0] != '0';
 }
 
+// A paused run waits for the player: the pilot's presses would resume it.
 // A death ends the measure of play: it is told once, and the face is left
 // lying (a press would start a new run, which may change the time of day).
 void autopilot() {
-  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr) return;
+  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused()) return;
   if (!gFace->is_alive()) {
     if (!reported_death) puts("AUTOPILOT:  the face died");
     reported_death = true;

@@ -1,5 +1,6 @@
 #include "clouds.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,6 +88,11 @@ void Clouds::update() {
     ++i;
   }
   if (rand() % 1000 == 0 && gMoveSpeed > 0) add_cloud();
+}
+
+void Clouds::keep_in_sky() {
+  const int lowest = std::max(0, bHeight - 50 - 1);
+  for (CloudStruct& cloud : clouds) cloud.rect.y = std::min(cloud.rect.y, lowest);
 }
 
 void Clouds::render() {

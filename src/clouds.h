@@ -24,6 +24,8 @@ class Clouds {
   void add_cloud();
   void update();
   void render();
+  // After a size change: a cloud now below its lowest place moves up to it.
+  void keep_in_sky();
   void free_textures();
 
   const std::vector<CloudStruct>& get_clouds() const { return clouds; }

@@ -1,10 +1,11 @@
 #include "events.h"
 
 #include "autopilot.h"
-#include "face.h"
+#include "input.h"
 #include "pacing.h"
 #include "pads.h"
 #include "pause.h"
+#include "relayout.h"
 #include "reset.h"
 #include "resize.h"
 #include "saver.h"
@@ -14,17 +15,10 @@
 
 namespace {
 
-void toggle_mouse_capture() {
-  if (toggle_capture_on_resume()) return;
-  SDL_bool capture = SDL_GetRelativeMouseMode() == SDL_TRUE ? SDL_FALSE : SDL_TRUE;
-  SDL_SetRelativeMouseMode(capture);
-  SDL_SetWindowGrab(gWindow, capture);
-}
-
-// The keys that act on every screen; they act when released.
+// The keys that act on every screen; they act when released. Escape is
+// play's (input.h): it pauses a live run.
 void global_key(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE:
     case SDLK_q:
       gQuit = true;
       break;
@@ -38,7 +32,7 @@ void global_key(SDL_Keycode key) {
       toggle_music();
       break;
     case SDLK_r:
-      reset();
+      restart();
       break;
     case SDLK_s:
       toggle_sounds();
@@ -48,20 +42,20 @@ void global_key(SDL_Keycode key) {
   }
 }
 
-void global_action(const SDL_Event& event) {
-  if (event.type == SDL_QUIT) {
-    gQuit = true;
-  } else if (event.type == SDL_KEYUP) {
-    global_key(event.key.keysym.sym);
-  }
-}
-
+// A run keeps going through a size change (laid out anew and paused); the
+// intro simply starts again at the new size.
 void window_size(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+  if (event.window.data1 == gWidth && event.window.data2 == gHeight) return;
+  const int old_ground = bHeight;
   gWidth = event.window.data1;
   gHeight = event.window.data2;
   bHeight = ground_line(gHeight);
-  reset();
+  if (currentScreen == SCREEN_INTRO) {
+    reset();
+  } else {
+    relayout(old_ground);
+  }
 }
 
 }  // namespace
@@ -71,36 +65,16 @@ void events(SDL_Event& event) {
   saver_poll();
   autopilot();
   while (SDL_PollEvent(&event) != 0) {
-    global_action(event);
+    if (event.type == SDL_QUIT) gQuit = true;
     window_size(event);
     if (changes_display(event)) gPacer.set_rate(window_refresh_rate());
+    follow_window(event);
     // Pads come and go also while the run is paused.
     pad_event(event);
-    // A paused run hears only what resumes it and the releases that clear
-    // the flap latch.
-    if (pause_events(event)) continue;
-    // Read afresh for every event: the intro's start input and a reset both
-    // change who gets the events after it.
-    if (currentScreen == SCREEN_MAIN) {
-      events_main(event);
-    } else if (currentScreen == SCREEN_INTRO) {
-      events_intro(event);
-    }
+    // Read afresh for every event: a start or a restart changes what the
+    // events after it in the same batch mean.
+    if (play_event(event)) continue;
+    if (event.type == SDL_KEYUP) global_key(event.key.keysym.sym);
   }
-}
-
-void events_main(SDL_Event& event) {
-  if (gFace != nullptr) gFace->events(event);
-}
-
-void events_intro(SDL_Event& event) {
-  bool start = (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_SPACE) || event.type == SDL_MOUSEBUTTONUP ||
-               event.type == SDL_JOYBUTTONUP;
-  if (!start) return;
-  if (gFace != nullptr) {
-    gFace->flap();
-    // The flap above set the latch; clear it so the first press of play flaps.
-    gFace->set_flapped(false);
-  }
-  currentScreen = SCREEN_MAIN;
+  sync_mouse_capture();
 }

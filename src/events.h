@@ -4,5 +4,3 @@
 
 // Empties the event queue into `event`, handling each event in turn.
 void events(SDL_Event& event);
-void events_main(SDL_Event& event);
-void events_intro(SDL_Event& event);

@@ -9,7 +9,6 @@
 #include "files.h"
 #include "menu.h"
 #include "paths.h"
-#include "reset.h"
 #include "util.h"
 
 Face::Face()
@@ -26,7 +25,6 @@ Face::Face()
       lift(0),
       gravity_ticks(0),
       max_lift(16),
-      flapped(false),
       alive(true),
       angle(0.0) {}
 
@@ -112,7 +110,6 @@ int Face::get_texture_height() const { return texture != nullptr ? texture->get_
 // A flap while rising adds to the upward speed; the bound is applied by the
 // next update.
 void Face::flap() {
-  flapped = true;
   lift = lift < 0 ? lift - 5 : -5;
   Mix_PlayChannelTimed(-1, gFlap, 0, -1);
 }
@@ -158,44 +155,6 @@ void Face::update() {
     angle += 2;
   } else if (lift < angle) {
     angle -= 2;
-  }
-}
-
-// Space, any mouse button and any gamepad button share one latch, so a
-// held button (and the key's auto-repeat) gives one flap per press.
-void Face::events(SDL_Event& e) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_SPACE && !flapped) press();
-      break;
-    case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_SPACE) flapped = false;
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_JOYBUTTONDOWN:
-      if (!flapped) press();
-      break;
-    case SDL_MOUSEBUTTONUP:
-    case SDL_JOYBUTTONUP:
-      flapped = false;
-      break;
-    default:
-      break;
-  }
-}
-
-// A restart destroys this face: nothing of it may be touched after reset().
-// It waits for the face on the ground and for the game-over panel at rest,
-// so a press mashed on after a death close to the ground cannot skip the
-// scores. A press before that latches like a flap, so a button held through
-// the fall (and its key repeat) does not restart once all is still.
-void Face::press() {
-  if (alive) {
-    flap();
-  } else if (pos_y == bHeight - height && (gMenu == nullptr || gMenu->is_static())) {
-    reset();
-  } else {
-    flapped = true;
   }
 }
 

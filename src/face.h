@@ -39,15 +39,12 @@ class Face {
 
   void set_lift(int l) { lift = l; }
   int get_lift() const { return lift; }
-  void set_flapped(bool f) { flapped = f; }
-  bool get_flapped() const { return flapped; }
   void live() { alive = true; }
   bool is_alive() const { return alive; }
   double get_angle() const { return angle; }
   void flap();
   void kill();
 
-  void events(SDL_Event& e);
   // The speed the next update will move the face by.
   int coming_lift() const;
   void update();
@@ -56,8 +53,6 @@ class Face {
   void draw_colliders();
 
  private:
-  void press();
-
   Texture* texture;
   int pos_x, pos_y;
   int default_pos_x, default_pos_y;
@@ -67,7 +62,6 @@ class Face {
   int lift;
   int gravity_ticks;
   int max_lift;
-  bool flapped;
   bool alive;
   double angle;
   std::vector<Collider> colliders;

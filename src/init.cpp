@@ -156,8 +156,6 @@ bool init() {
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
   currentTimeOfDay = rand() % 2;
   autopilot_start();
-  SDL_SetRelativeMouseMode(SDL_TRUE);
-  SDL_SetWindowGrab(gWindow, SDL_TRUE);
   apply_volumes();
   return true;
 }

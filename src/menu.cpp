@@ -94,21 +94,32 @@ bool Menu::init() {
   // A window too small for the panel shows all of it, shrunk as one.
   width = texts[TEXT_PROMPT]->get_width() + 100;
   height = 4 * texts[TEXT_CURRENT]->get_height();
+  // Without render-target support this stays null and the picture is drawn
+  // straight onto the screen instead.
+  panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (panel != nullptr) SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
+  fit_window();
+  pos_y = -shown_h;
+  layout();
+  return true;
+}
+
+// Shrunk, the picture is filtered so its texts stay readable.
+void Menu::fit_window() {
   scale = fit_scale(width, height, gWidth, gHeight);
   shown_w = scaled(width, scale);
   shown_h = scaled(height, scale);
   pos_x = (gWidth - shown_w) / 2;
+  if (panel != nullptr) SDL_SetTextureScaleMode(panel, scale < 1.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+void Menu::relayout() {
+  fit_window();
   pos_y = -shown_h;
-  // Without render-target support this stays null and the picture is drawn
-  // straight onto the screen instead. Shrunk, the picture is filtered so
-  // its texts stay readable.
-  panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-  if (panel != nullptr) {
-    SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
-    if (scale < 1.0) SDL_SetTextureScaleMode(panel, SDL_ScaleModeLinear);
-  }
-  layout();
-  return true;
+  if (!present) return;
+  distance = slide_distance(direction);
+  stationary = false;
+  while (!stationary) update();
 }
 
 // Positions inside the panel: each value under its label's left edge, the
@@ -139,10 +150,14 @@ void Menu::place(int text, int x, int y) {
 
 // In a low window the usual distance would stop the panel with its top
 // above the window's; it slides on until it is wholly inside, where it fits.
+int Menu::slide_distance(int dir) const {
+  const int d = dir > 0 ? (gHeight - shown_h) / 2 - pos_y / 2 : (gHeight - shown_h) / 2;
+  return dir > 0 && fits() ? std::max(d, -pos_y) : d;
+}
+
 void Menu::start(int dir) {
   direction = dir;
-  distance = dir > 0 ? (gHeight - shown_h) / 2 - pos_y / 2 : (gHeight - shown_h) / 2;
-  if (dir > 0 && fits()) distance = std::max(distance, -pos_y);
+  distance = slide_distance(dir);
   present = true;
   stationary = false;
   new_best = run_score() > best_at_start;

@@ -17,6 +17,9 @@ class Menu {
 
   bool init();
   void layout();
+  // After a size change: fitted and centred for the new window, and a
+  // panel that is in comes to rest where its slide would bring it.
+  void relayout();
   void start(int dir);
   void update();
   void render();
@@ -45,6 +48,8 @@ class Menu {
   void draw_picture(int ox, int oy, double s);
   void place(int text, int x, int y);
   bool fits() const;
+  void fit_window();
+  int slide_distance(int dir) const;
 
   bool present;
   bool stationary;

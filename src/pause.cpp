@@ -8,91 +8,80 @@
 namespace {
 
 bool paused = false;
-// Whether the mouse was captured (relative mode and grab, which G switches
-// together). Read from the relative mode: SDL already lets go of the grab
-// of a window that has lost the focus.
-SDL_bool captured_before = SDL_FALSE;
+// Why the window is out of the player's eye; each reason ends with its own
+// counterpart event, so a window restored but still unfocused stays away.
+bool unfocused = false;
+bool minimised = false;
+bool hidden = false;
+bool sound_held = false;
 
-bool run_is_live() { return currentScreen == SCREEN_MAIN && gFace != nullptr && gFace->is_alive(); }
-
-bool is_pause_key(const SDL_Event& e) {
-  return e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_PAUSE);
-}
-
-bool looks_away(const SDL_Event& e) {
-  if (e.type != SDL_WINDOWEVENT) return false;
-  const Uint8 what = e.window.event;
-  return what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN;
-}
-
-// A fresh press of what flaps: space (not its key repeat), any mouse
-// button, any pad button.
-bool is_flap_press(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-      return e.key.keysym.sym == SDLK_SPACE && e.key.repeat == 0;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_JOYBUTTONDOWN:
-      return true;
-    default:
-      return false;
+void hold_sound(bool hold) {
+  if (hold == sound_held) return;
+  sound_held = hold;
+  if (hold) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
   }
 }
 
-bool is_flap_release(const SDL_Event& e) {
-  return (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_SPACE) || e.type == SDL_MOUSEBUTTONUP ||
-         e.type == SDL_JOYBUTTONUP;
-}
-
-void set_capture(SDL_bool capture) {
-  SDL_SetRelativeMouseMode(capture);
-  SDL_SetWindowGrab(gWindow, capture);
-}
+void sync_sound() { hold_sound(game_still()); }
 
 }  // namespace
 
 bool game_paused() { return paused; }
 
+bool run_is_live() { return currentScreen == SCREEN_MAIN && gFace != nullptr && gFace->is_alive(); }
+
+bool game_still() { return paused || (currentScreen == SCREEN_INTRO && (unfocused || minimised || hidden)); }
+
 void pause_game() {
   if (paused || !run_is_live()) return;
   paused = true;
-  captured_before = SDL_GetRelativeMouseMode();
-  set_capture(SDL_FALSE);
-  Mix_Pause(-1);
-  Mix_PauseMusic();
+  sync_sound();
 }
 
 void resume_game() {
   if (!paused) return;
   paused = false;
-  set_capture(captured_before);
-  Mix_Resume(-1);
-  Mix_ResumeMusic();
+  sync_sound();
 }
 
-// The resuming press sets the flap latch instead of flapping, so neither
-// it nor its key repeat flaps; its release clears the latch as usual.
-bool pause_events(const SDL_Event& event) {
-  if (looks_away(event)) pause_game();
-  if (is_pause_key(event)) {
-    if (paused) {
-      resume_game();
-    } else {
+void follow_window(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      unfocused = true;
       pause_game();
-    }
-    return true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised = true;
+      pause_game();
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      hidden = true;
+      pause_game();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      unfocused = false;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised = false;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      hidden = false;
+      break;
+    default:
+      return;
   }
-  if (!paused) return false;
-  if (is_flap_press(event)) {
-    resume_game();
-    if (gFace != nullptr) gFace->set_flapped(true);
-    return true;
-  }
-  return !is_flap_release(event);
+  sync_sound();
 }
 
-bool toggle_capture_on_resume() {
-  if (!paused) return false;
-  captured_before = captured_before == SDL_TRUE ? SDL_FALSE : SDL_TRUE;
-  return true;
+void clear_pause() {
+  paused = false;
+  unfocused = minimised = hidden = false;
+  hold_sound(false);
 }

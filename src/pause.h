@@ -1,21 +1,27 @@
-// Pausing a live run. P or the Pause key pauses and resumes; the window
-// losing the player's eye (focus lost, minimised, hidden) pauses, and the
-// run stays paused until the player resumes with P, Pause, or a press of
-// the flap button, which then does not flap. While paused no update step
-// runs, the sounds and music hold, and the mouse is free.
+// Pausing a live run, and the stillness of an intro nobody looks at. P or
+// the Pause key pauses and resumes; the window losing the player's eye
+// (focus lost, minimised, hidden) pauses, and the run stays paused until
+// the player resumes. While paused no update step runs, the sounds and
+// music hold and the mouse is free. The intro in a window that has lost
+// the player's eye takes no step and plays no sound either, and goes on by
+// itself when the window is back. What resumes, and how, is play's rule
+// (input.h).
 #pragma once
 
 #include <SDL.h>
 
 bool game_paused();
+// A live face on the main screen, paused or not.
+bool run_is_live();
 // Pauses when a run is live on the main screen; otherwise nothing.
 void pause_game();
-// Ends a pause and puts the mouse back as it was; otherwise nothing.
+// Ends a pause; otherwise nothing.
 void resume_game();
-// Handles what pauses or resumes. True when the event is used up and must
-// not reach the screen's handler: the pause keys, and while paused every
-// event but the releases of the flap buttons (they only clear its latch).
-bool pause_events(const SDL_Event& event);
-// While paused, G changes the mouse capture that the resume puts back, and
-// the mouse stays free; returns false, doing nothing, when not paused.
-bool toggle_capture_on_resume();
+// Follows the window's focus, minimising and hiding: a live run pauses
+// when the window goes away.
+void follow_window(const SDL_Event& event);
+// Nothing moves and no sound plays: a pause, or the intro in a window that
+// is unfocused, minimised or hidden.
+bool game_still();
+// Back to how the game starts: not paused, the window in view, sounds on.
+void clear_pause();

@@ -16,6 +16,11 @@ namespace {
 constexpr int LEAD_IN = 120;     // frames counted before the first pair's beat starts
 constexpr int SPAWN_BEAT = 120;  // a pair comes every SPAWN_BEAT + 1 frames
 
+// The upper pipe's length for a gap of `gap` under an upper pipe of
+// `upper`: shortened in a sky too low for both, so the whole gap lies above
+// the ground line and the pair can be passed.
+int fitted_upper(int upper, int gap) { return upper + gap > bHeight ? std::max(0, bHeight - gap) : upper; }
+
 }  // namespace
 
 Pipes::Pipes() : top_texture(nullptr), body_texture(nullptr), spawn_counter(0), start_delay(0) {}
@@ -31,14 +36,13 @@ bool Pipes::init() {
 
 // The gap is a little wider in full screen, where the face is drawn larger.
 // The two draws come in a fixed order: jitter first, then the upper length.
-// In a window too low for that length the upper pipe is shortened so the
-// whole gap lies above the ground line and the pair can be passed.
+// In a window too low for that length the upper pipe is shortened.
 PipeStruct Pipes::next_pair() const {
   int base = gScale == 3 ? 150 : 120;
   int jitter = rand() % 20;
   int upper = 200 + rand() % 200;
   int gap = base + jitter;
-  if (upper + gap > bHeight) upper = std::max(0, bHeight - gap);
+  upper = fitted_upper(upper, gap);
   int cw = top_texture != nullptr ? top_texture->get_width() : 0;
   PipeStruct pair;
   pair.top = {gWidth, 0, cw, upper};
@@ -48,6 +52,26 @@ PipeStruct Pipes::next_pair() const {
 }
 
 void Pipes::add_pipes() { pairs.push_back(next_pair()); }
+
+// A pair comes SPAWN_BEAT + 1 steps after the one before it, so pairs stand
+// that many steps of the course apart. Across a size change the pairs move
+// with the face, and the beat is set again so the next pair enters at that
+// distance behind the last: a narrower window would otherwise bring it in
+// closer, a wider one farther.
+void Pipes::relayout(int dx) {
+  for (PipeStruct& p : pairs) {
+    const int gap = p.bottom.y - p.top.h;
+    p.top.x += dx;
+    p.bottom.x += dx;
+    p.top.h = fitted_upper(p.top.h, gap);
+    p.bottom.y = p.top.h + gap;
+    p.bottom.h = bHeight - p.bottom.y;
+  }
+  if (pairs.empty() || start_delay < LEAD_IN || gMoveSpeed <= 0) return;
+  const int pitch = (SPAWN_BEAT + 1) * gMoveSpeed;
+  const int steps = (pairs.back().top.x - (gWidth - pitch) + gMoveSpeed - 1) / gMoveSpeed;
+  spawn_counter = std::min(SPAWN_BEAT, SPAWN_BEAT + 1 - steps);
+}
 
 void Pipes::score() {
   Mix_PlayChannelTimed(-1, gScore, 0, -1);

@@ -27,6 +27,10 @@ class Pipes {
   std::vector<SDL_Rect> get_colliders() const;
   void draw_colliders();
   void add_pipes();
+  // After a size change: every pair moved across by `dx`, its gap kept
+  // (moved up where the ground line now cuts into it), and the next pair
+  // due a whole beat's distance behind the last one.
+  void relayout(int dx);
   void score();
   void free_texture(Texture* t);
   void free_textures();

@@ -9,6 +9,7 @@
 #include "fit.h"
 #include "ground.h"
 #include "hud.h"
+#include "input.h"
 #include "menu.h"
 #include "note.h"
 #include "pads.h"
@@ -159,7 +160,18 @@ void render() {
   render_note();
 }
 
-void render_main() { render_layers(Covered{}); }
+// A new run waiting for its first press shows the start prompt where the
+// score would be (it is 0 yet).
+void render_main() {
+  if (!getting_ready()) {
+    render_layers(Covered{});
+    return;
+  }
+  Covered covered;
+  covered.hud = true;
+  render_layers(covered);
+  render_prompt();
+}
 
 // Drawn over the whole main list: the scenery, face and ground once more
 // (the ground hides the score), then the prompt and the credits box.

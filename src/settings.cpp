@@ -51,6 +51,7 @@ const Field FIELDS[] = {
     on_off_field<&Settings::music>("music"),
     on_off_field<&Settings::sounds>("sounds"),
     on_off_field<&Settings::fullscreen>("fullscreen"),
+    on_off_field<&Settings::mouse_capture>("mouse_capture"),
 };
 
 const Field* field_named(const std::string& name) {
@@ -287,6 +288,7 @@ void load_settings() {
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
   set_fullscreen_switch(kept.fullscreen);
+  gCaptureMouse = kept.mouse_capture;
 }
 
 void keep_setting(Setting which) {
@@ -303,6 +305,10 @@ void keep_setting(Setting which) {
     case SETTING_FULLSCREEN:
       next.fullscreen = gFullscreen;
       show_note(gFullscreen ? "Full screen on" : "Full screen off");
+      break;
+    case SETTING_MOUSE:
+      next.mouse_capture = gCaptureMouse;
+      show_note(gCaptureMouse ? "Mouse held in play" : "Mouse free in play");
       break;
   }
   const std::vector<SettingLine> changes = changed_settings(kept, next);

@@ -6,6 +6,7 @@
 //   music = on
 //   sounds = on
 //   fullscreen = off
+//   mouse_capture = on
 //
 // The file is read once at start-up and saved only when a setting changes.
 // A save changes only the lines of the settings that changed: the rest of
@@ -23,6 +24,7 @@ struct Settings {
   bool music = true;
   bool sounds = true;
   bool fullscreen = false;
+  bool mouse_capture = true;
 };
 
 bool operator==(const Settings& a, const Settings& b);
@@ -30,8 +32,8 @@ bool operator==(const Settings& a, const Settings& b);
 // Larger settings files are not read: they are not ours.
 constexpr size_t SETTINGS_MAX_BYTES = 4096;
 
-// One setting, as M, S and F change it.
-enum Setting { SETTING_MUSIC, SETTING_SOUNDS, SETTING_FULLSCREEN };
+// One setting, as M, S, F and G change it.
+enum Setting { SETTING_MUSIC, SETTING_SOUNDS, SETTING_FULLSCREEN, SETTING_MOUSE };
 
 // The settings in `text`, over the defaults. Blank lines, lines starting
 // with '#' and names it does not know (from a later version) are skipped;
@@ -59,10 +61,10 @@ std::string merge_settings(const std::string& text, const std::vector<SettingLin
 Settings read_settings(const std::string& path);
 
 // Start-up, before the window opens: reads the settings file and sets
-// gPlayMusic, gPlaySounds, gFullscreen and gScale from it. With gMute this
+// gPlayMusic, gPlaySounds, gFullscreen, gScale and gCaptureMouse from it. With gMute this
 // run starts silent whatever the file says; the file keeps its values.
 void load_settings();
 
-// After M, S or F: the new value of that switch is kept, saved when it
+// After M, S, F or G: the new value of that switch is kept, saved when it
 // differs from the file's, and shown in a note.
 void keep_setting(Setting which);

@@ -9,6 +9,7 @@
 #include "face.h"
 #include "ground.h"
 #include "hud.h"
+#include "input.h"
 #include "menu.h"
 #include "pause.h"
 #include "pipes.h"
@@ -52,31 +53,10 @@ void hover_face() {
   if (!face_would_land()) gFace->update();
 }
 
-}  // namespace
-
-// A paused run takes no step: nothing moves, counts or blinks.
-void update() {
-  if (game_paused()) return;
-  if (currentScreen == SCREEN_MAIN) {
-    update_main();
-  } else if (currentScreen == SCREEN_INTRO) {
-    update_intro();
-  }
-}
-
-void update_main() {
-  if (gFace != nullptr) gFace->update();
-  if (gPipes != nullptr) gPipes->update();
-  if (gGround != nullptr) gGround->update();
-  if (gHud != nullptr) gHud->update();
-  if (gMenu != nullptr) gMenu->update();
-  update_scenery();
-  check_pipe_hits();
-}
-
 // The face hovers at its start height: a flap whenever its speed comes
-// back to 5, and never above where it started.
-void update_intro() {
+// back to 5, and never above where it started. The ground and the scenery
+// go by; no pipe comes.
+void hover() {
   if (gFace != nullptr) hover_face();
   if (gGround != nullptr) gGround->update();
   update_scenery();
@@ -86,3 +66,36 @@ void update_intro() {
     gFace->set_position(gFace->get_pos_x(), gFace->get_default_pos_y());
   }
 }
+
+}  // namespace
+
+// A paused run, and an intro nobody looks at, take no step: nothing moves,
+// counts or blinks.
+void update() {
+  if (game_still()) return;
+  if (currentScreen == SCREEN_MAIN) {
+    update_main();
+  } else if (currentScreen == SCREEN_INTRO) {
+    update_intro();
+  }
+}
+
+// A new run waits for its first press as the intro does, and a run resumed
+// with P waits for its next flap with nothing moving: the course (and the
+// pipes' lead-in) starts from that press.
+void update_main() {
+  if (run_is_live() && run_state() == Run::READY) {
+    hover();
+    return;
+  }
+  if (run_is_live() && run_state() == Run::HELD) return;
+  if (gFace != nullptr) gFace->update();
+  if (gPipes != nullptr) gPipes->update();
+  if (gGround != nullptr) gGround->update();
+  if (gHud != nullptr) gHud->update();
+  if (gMenu != nullptr) gMenu->update();
+  update_scenery();
+  check_pipe_hits();
+}
+
+void update_intro() { hover(); }

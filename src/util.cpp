@@ -15,6 +15,7 @@ bool gMute = false;
 bool gFullscreen = false;
 bool gPlayMusic = true;
 bool gPlaySounds = true;
+bool gCaptureMouse = true;
 
 int currentScreen = SCREEN_INTRO;
 int currentTimeOfDay = TIME_DAY;

@@ -65,6 +65,7 @@ extern bool gMute;
 extern bool gFullscreen;
 extern bool gPlayMusic;
 extern bool gPlaySounds;
+extern bool gCaptureMouse;  // play holds the mouse (G)
 
 // Game state.
 extern int currentScreen;

@@ -53,11 +53,13 @@ eventually saved "sounds = off" || fail "S was not saved: $(cat "$PREFS")"
 shot note-sounds
 key f
 eventually saved "fullscreen = on" || fail "F was not saved: $(cat "$PREFS")"
+key g
+eventually saved "mouse_capture = off" || fail "G was not saved: $(cat "$PREFS")"
 # Xvfb runs no window manager to carry out the switch, so the window keeps
 # its size here (the tests in the process check the start in full screen).
 shot note-fullscreen
 quit_game
-echo "M, S, F saved: $(grep -v '^#' "$PREFS" | paste -sd' ')"
+echo "M, S, F, G saved: $(grep -v '^#' "$PREFS" | paste -sd' ')"
 
 printf 'music = on\nsounds = on\nfullscreen = on\n' >"$PREFS"
 cp "$PREFS" "$WORK/before"

@@ -56,8 +56,8 @@ sky_of() {
 geom=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')
 [ "$geom" = "1280x720" ] || fail "window is $geom, not 1280x720"
 
-# The mouse is captured from the start: a pointer sent outside the window
-# stays at its edge. G releases it, and a second G takes it again.
+# The mouse is free outside play: a pointer sent outside the window gets
+# there. (Held in flight: e2e_openbox.sh, where a run is kept flying.)
 pointer_after_move() {
   xdotool mousemove 1919 1079
   sleep 0.3
@@ -65,14 +65,8 @@ pointer_after_move() {
 }
 sleep 1
 free="x:1919,y:1079"
-[ "$(pointer_after_move)" != "$free" ] || fail "the mouse is not captured at start"
-key g
-sleep 0.5
-[ "$(pointer_after_move)" = "$free" ] || fail "G did not release the mouse"
-key g
-sleep 0.5
-[ "$(pointer_after_move)" != "$free" ] || fail "a second G did not capture the mouse again"
-echo "mouse: captured, released by G, captured again"
+[ "$(pointer_after_move)" = "$free" ] || fail "the mouse is held on the intro"
+echo "mouse: free on the intro"
 
 shot intro
 sky=$(sky_of intro)
@@ -106,20 +100,32 @@ until panel_at_rest; do
 done
 echo "game over: panel pixel $panel"
 
+# The restart brings a new run that waits for its first press: the start
+# prompt on the ground strip, the face hovering. Watched until the prompt
+# shows; then, however long the wait, the face stays up (it would have
+# landed within a second) and the panel does not come back.
+# White pixels of the start prompt on the ground strip: the score "00" has
+# some 900, the prompt many more.
+ready_prompt() {
+  shot ready
+  [ "$(white_count ready 1280x144+0+576)" -gt 3000 ]
+}
 key space
-# Keep the new face in the air: a face left alone reaches the ground within
-# about half a second and would bring the panel back.
-for _ in 1 2 3; do
+deadline=$((SECONDS + 60))
+until ready_prompt; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "no start prompt after the restart"
   sleep 0.2
-  key space
 done
+sleep 2
 shot restart
-sky_at restart 500 360 || fail "the panel is still shown after the restart"
-echo "restart: panel gone"
+sky_at restart 500 360 || fail "the panel came back: the new run did not wait for the player"
+[ "$(white_count restart 1280x144+0+576)" -gt 3000 ] || fail "the start prompt went away by itself"
+[ "$(pointer_after_move)" = "$free" ] || fail "the mouse is held in get-ready"
+echo "restart: a new run that waits, the mouse free"
 
-# P pauses the run: the sign's white text shows over the dimmed scene,
-# nothing moves, the mouse is free. P again resumes with the mouse captured
-# as before.
+# P pauses the waiting run (its face cannot land, so nothing races the
+# key): the sign's white text shows over the dimmed scene, nothing moves,
+# the mouse is free. P again resumes.
 # Two shots half a second apart are the same and the mouse is free: the run
 # is paused. $1 names the shots, $2 says when, for the failure.
 expect_paused() {
@@ -131,11 +137,14 @@ expect_paused() {
   [ "$moved" = 0 ] || fail "$moved pixels changed $2: not paused"
   [ "$(pointer_after_move)" = "$free" ] || fail "the mouse is not free $2"
 }
-# Key $1 resumes the run and the mouse is captured again.
+# Key $1 resumes the run: the sign goes and the scene moves again.
 resume_with() {
   key "$1"
   sleep 0.5
-  [ "$(pointer_after_move)" != "$free" ] || fail "the mouse is not captured again after $1 resumed"
+  shot resumed
+  local moved
+  moved=$(compare -metric AE "$SHOTS/$2-later.png" "$SHOTS/resumed.png" null: 2>&1 || true)
+  [ "$moved" != 0 ] || fail "the run did not go on after $1"
 }
 
 key p
@@ -144,26 +153,21 @@ expect_paused paused "while paused"
 # In the sky: the score digits on the ground are white too, and so are the
 # stars at night (some 700, dimmed by the pause); the sign's text has 4800.
 [ "$(white_count paused 1280x576+0+0)" -gt 2500 ] || fail "no pause sign"
-resume_with p
-shot resumed
-moved=$(compare -metric AE "$SHOTS/paused-later.png" "$SHOTS/resumed.png" null: 2>&1 || true)
-[ "$moved" != 0 ] || fail "the run did not go on after P"
-echo "pause: sign shown, scene still, mouse free; resumed with the mouse captured"
+resume_with p paused
+echo "pause: sign shown, scene still, mouse free; P resumed"
 
-# Hidden during the run (unmapped, as a minimised window is), the game
-# pauses and stays paused when the window is back and has the focus again;
-# space resumes it and the mouse is captured again. R first: a new run, so
-# the face is surely alive.
+# Hidden (unmapped, as a minimised window is), the game pauses and stays
+# paused when the window is back and has the focus again; space resumes
+# it. R first: a new run that waits, so the face is surely alive.
 key r
-key space
 xdotool windowunmap --sync "$WID"
 sleep 0.5
 xdotool windowmap --sync "$WID"
 xdotool windowfocus --sync "$WID"
 sleep 0.5
 expect_paused back "after the window came back"
-resume_with space
-echo "hidden: paused, still paused when back; space resumed with the mouse captured"
+resume_with space back
+echo "hidden: paused, still paused when back; space resumed"
 
 # Reset until the scene is a night scene (one chance in four per reset),
 # then count the stars in a corner of the sky no other layer reaches.
@@ -188,9 +192,14 @@ done
 [ "$(white_count scene 300x300+0+0)" -eq 0 ] || fail "stars in a day sky"
 echo "day: no stars"
 
+# Escape pauses the waiting run that R left, and quits once paused.
+key Escape
+sleep 0.5
+kill -0 "$GAME_PID" 2>/dev/null || fail "Escape quit a live run"
+expect_paused escaped "after Escape"
 key Escape
 for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not quit on Escape"; fi
+if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not quit on Escape while paused"; fi
 wait "$GAME_PID" && status=0 || status=$?
 GAME_PID=""
 [ "$status" -eq 0 ] || fail "exit status $status; standard error: $(head -c 4000 "$WORK/err.txt")"

@@ -18,6 +18,7 @@
 #include "events.h"
 #include "files.h"
 #include "init.h"
+#include "input.h"
 #include "load.h"
 #include "note.h"
 #include "pads.h"
@@ -113,12 +114,14 @@ void reset_globals() {
   gFullscreen = false;
   gPlayMusic = true;
   gPlaySounds = true;
+  gCaptureMouse = true;
   currentScreen = SCREEN_INTRO;
   currentTimeOfDay = TIME_DAY;
   gHighScore = 0;
   gPixelFormat = 0;
   init_colors();
-  resume_game();
+  clear_pause();
+  clear_input();
 }
 
 void GameTest::SetUp() {

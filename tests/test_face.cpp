@@ -7,6 +7,7 @@
 #include "collision.h"
 #include "events.h"
 #include "face.h"
+#include "input.h"
 #include "menu.h"
 #include "object_fixture.h"
 
@@ -79,7 +80,6 @@ TEST_F(ObjFace, PhysicsEdges) {
     f.set_lift(c.lift);
     if (c.flap_first) {
       f.flap();
-      EXPECT_TRUE(f.get_flapped());
       if (c.lift < 0) {
         EXPECT_EQ(f.get_lift(), c.lift - 5);
       }
@@ -292,7 +292,7 @@ TEST_F(ObjFace, DeadFaceRestartsOnlyOnTheGround) {
   EXPECT_TRUE(gFace->is_alive());
   EXPECT_EQ(gFace->get_pos_y(), 328);
   EXPECT_EQ(gFace->get_lift(), -5);
-  EXPECT_TRUE(gFace->get_flapped());
+  EXPECT_TRUE(flap_held());
   EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
   EXPECT_FALSE(gMenu->is_present());
 }

@@ -206,15 +206,19 @@ TEST_F(GlobalKeys, FullScreenDecidesByItsOwnFlag) {
   EXPECT_EQ(gScale, 4);
 }
 
-TEST_F(GlobalKeys, MouseCaptureFlips) {
-  if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0) GTEST_SKIP() << "no relative mouse mode on this video driver";
+// G decides whether play holds the mouse; off the run (here the intro) it
+// holds nothing either way. Whether play then holds it: Pause tests.
+TEST_F(GlobalKeys, MouseCaptureSettingFlips) {
   SDL_Event e;
+  ASSERT_TRUE(gCaptureMouse);
   push_key(SDL_KEYUP, SDLK_g);
   events(e);
-  if (SDL_GetRelativeMouseMode() != SDL_TRUE) GTEST_SKIP() << "the driver refused relative mouse mode";
-  push_key(SDL_KEYUP, SDLK_g);
-  events(e);
+  EXPECT_FALSE(gCaptureMouse);
   EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+  push_key(SDL_KEYUP, SDLK_g);
+  events(e);
+  EXPECT_TRUE(gCaptureMouse);
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "the intro holds the mouse";
 }
 
 TEST_F(GlobalKeys, WindowSizeChangeSetsGeometry) {

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "autopilot.h"
 #include "clouds.h"
 #include "events.h"
 #include "face.h"
 #include "ground.h"
+#include "input.h"
 #include "menu.h"
 #include "object_fixture.h"
 #include "pause.h"
@@ -117,62 +119,87 @@ TEST_F(Pause, EveryWayToPauseFreezesTheRunUntilResumed) {
     EXPECT_TRUE(game_paused()) << "the window came back: still paused";
     EXPECT_TRUE(take() == before) << "something moved while paused";
     EXPECT_EQ(SoundLog::count(gFlap), 0);
-    push_key(SDL_KEYUP, SDLK_p);
+    push_key(SDL_KEYDOWN, SDLK_SPACE);
     step_frame();
+    push_key(SDL_KEYUP, SDLK_SPACE);
     EXPECT_FALSE(game_paused());
     EXPECT_NE(take().ground_x, before.ground_x) << "the run goes on";
   }
 }
 
-// The press that resumes (space, a mouse button, a pad button) leaves the
-// face's height and lift as they were and plays no flap; neither does the
-// key's repeat. The next press flaps as usual.
-TEST_F(Pause, ResumingPressDoesNotFlap) {
+// A run never goes on without the player. The press that resumes (space, a
+// mouse button, a pad button) flaps at once, and its key repeat does not
+// flap again; P or Pause resumes into a held run, the face and the course
+// still until the first flap.
+TEST_F(Pause, ResumingPressFlapsAndTheKeysHoldTheRun) {
   struct Case {
     const char* name;
     void (*press)();
     void (*release)();
+    bool flaps;
   };
   const Case cases[] = {
-      {"space", [] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, [] { push_key(SDL_KEYUP, SDLK_SPACE); }},
+      {"space", [] { push_key(SDL_KEYDOWN, SDLK_SPACE); }, [] { push_key(SDL_KEYUP, SDLK_SPACE); }, true},
       {"mouse", [] { push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); },
-       [] { push_mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
-      {"pad", [] { push_joy(SDL_JOYBUTTONDOWN, 3); }, [] { push_joy(SDL_JOYBUTTONUP, 3); }},
+       [] { push_mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }, true},
+      {"pad", [] { push_joy(SDL_JOYBUTTONDOWN, 3); }, [] { push_joy(SDL_JOYBUTTONUP, 3); }, true},
+      {"P", [] { push_key(SDL_KEYUP, SDLK_p); }, [] {}, false},
+      {"Pause key", [] { push_key(SDL_KEYUP, SDLK_PAUSE); }, [] {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start_run();
-    // Falling, so a flap would show as a lift of -5.
+    // Falling, so a flap shows as a lift of -5.
     while (gFace->get_lift() < 2) step_frame();
-    pause_game();
-    const int y = gFace->get_pos_y();
-    const int lift = gFace->get_lift();
+    push_key(SDL_KEYUP, SDLK_p);
+    step_frame();
+    ASSERT_TRUE(game_paused());
+    const Frozen before = take();
     SoundLog::clear();
     c.press();
-    handle_events();
-    EXPECT_FALSE(game_paused());
-    EXPECT_EQ(gFace->get_pos_y(), y);
-    EXPECT_EQ(gFace->get_lift(), lift);
-    SDL_Event repeat{};
-    repeat.type = SDL_KEYDOWN;
-    repeat.key.keysym.sym = SDLK_SPACE;
-    repeat.key.repeat = 1;
-    SDL_PushEvent(&repeat);
-    handle_events();
-    EXPECT_EQ(gFace->get_lift(), lift) << "a held button flaps nothing";
-    EXPECT_EQ(SoundLog::count(gFlap), 0);
-    // The face goes on from where it was: the same update as without a pause.
     step_frame();
-    EXPECT_GE(gFace->get_lift(), lift);
-    EXPECT_LE(gFace->get_lift(), lift + 1);
-    EXPECT_EQ(gFace->get_pos_y(), y + gFace->get_lift());
-    c.release();
-    c.press();
-    handle_events();
-    EXPECT_LE(gFace->get_lift(), -5) << "the next press flaps";
-    c.release();
-    handle_events();
+    EXPECT_FALSE(game_paused());
+    if (c.flaps) {
+      EXPECT_EQ(SoundLog::count(gFlap), 1);
+      EXPECT_EQ(gFace->get_lift(), -5) << "the resuming press flaps";
+      EXPECT_EQ(gFace->get_pos_y(), before.face_y - 5);
+      SDL_Event repeat{};
+      repeat.type = SDL_KEYDOWN;
+      repeat.key.keysym.sym = SDLK_SPACE;
+      repeat.key.repeat = 1;
+      SDL_PushEvent(&repeat);
+      step_frame();
+      EXPECT_EQ(gFace->get_lift(), -5) << "a held button flaps once";
+      c.release();
+      step_frame();
+      continue;
+    }
+    for (int i = 0; i < 60; ++i) step_frame();
+    EXPECT_TRUE(take() == before) << "the held run moved without a flap";
+    EXPECT_EQ(SoundLog::count(gFlap), 0);
+    push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    step_frame();
+    push_mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    EXPECT_EQ(gFace->get_lift(), -5) << "the first flap lets it go on";
+    EXPECT_NE(take().ground_x, before.ground_x);
   }
+}
+
+// The autopilot's presses are the player's stand-in in play, never a
+// resume: a paused run waits for the player however low the face is.
+TEST_F(Pause, AutopilotNeverResumes) {
+  setenv("BONKHEAD_AUTOPILOT", "1", 1);
+  autopilot_start();
+  unsetenv("BONKHEAD_AUTOPILOT");
+  push_key(SDL_KEYUP, SDLK_p);
+  step_frame();
+  ASSERT_TRUE(game_paused());
+  gFace->set_position(gFace->get_pos_x(), bHeight - gFace->get_height() - 2);
+  ASSERT_TRUE(autopilot_wants_flap());
+  for (int i = 0; i < 30; ++i) step_frame();
+  const bool paused = game_paused();
+  autopilot_start();  // off again for the tests after this one
+  EXPECT_TRUE(paused) << "the autopilot resumed a paused run";
 }
 
 // A release while paused (of a button held when the window went away)
@@ -180,27 +207,62 @@ TEST_F(Pause, ResumingPressDoesNotFlap) {
 TEST_F(Pause, ReleasesWhilePausedOnlyClearTheLatch) {
   push_key(SDL_KEYDOWN, SDLK_SPACE);
   handle_events();
-  ASSERT_TRUE(gFace->get_flapped());
-  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_TRUE(flap_held());
+  push_key(SDL_KEYUP, SDLK_p);
   push_key(SDL_KEYUP, SDLK_SPACE);
   handle_events();
   EXPECT_TRUE(game_paused());
-  EXPECT_FALSE(gFace->get_flapped());
+  EXPECT_FALSE(flap_held());
 }
 
-TEST_F(Pause, NothingPausesOnTheIntroOrOnceTheFaceIsDead) {
-  reset();
-  currentScreen = SCREEN_INTRO;
-  const int ground_x = gGround->get_tiles().front().x;
-  push_key(SDL_KEYUP, SDLK_p);
-  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
-  push_window(SDL_WINDOWEVENT_MINIMIZED);
-  step_frame();
-  EXPECT_FALSE(game_paused());
-  EXPECT_EQ(currentScreen, SCREEN_INTRO);
-  EXPECT_NE(gGround->get_tiles().front().x, ground_x);
+// The intro never pauses (no sign, P does nothing), but in a window that
+// is unfocused, minimised or hidden it stands still and plays no sound,
+// and goes on by itself once every reason is gone.
+TEST_F(Pause, IntroStillAndSilentWhileAwayAndNeverPaused) {
+  struct Case {
+    const char* name;
+    std::vector<Uint8> away, back;
+  };
+  const Case cases[] = {
+      {"unfocused", {SDL_WINDOWEVENT_FOCUS_LOST}, {SDL_WINDOWEVENT_FOCUS_GAINED}},
+      {"minimised",
+       {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST},
+       {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}},
+      {"hidden", {SDL_WINDOWEVENT_HIDDEN}, {SDL_WINDOWEVENT_SHOWN}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    currentScreen = SCREEN_INTRO;
+    ASSERT_EQ(Mix_PlayMusic(gMusic, -1), 0) << Mix_GetError();
+    for (Uint8 what : c.away) push_window(what);
+    push_key(SDL_KEYUP, SDLK_p);
+    step_frame();
+    EXPECT_FALSE(game_paused());
+    EXPECT_EQ(currentScreen, SCREEN_INTRO);
+    const int ground_x = gGround->get_tiles().front().x;
+    const int face_y = gFace->get_pos_y();
+    SoundLog::clear();
+    // The hover flaps twice a second.
+    for (int i = 0; i < 90; ++i) step_frame();
+    EXPECT_EQ(gGround->get_tiles().front().x, ground_x);
+    EXPECT_EQ(gFace->get_pos_y(), face_y);
+    EXPECT_EQ(SoundLog::count(gFlap), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "the music plays on";
+    // All but the last reason gone: still still.
+    for (size_t i = 0; i + 1 < c.back.size(); ++i) push_window(c.back[i]);
+    step_frame();
+    EXPECT_EQ(gGround->get_tiles().front().x, ground_x);
+    push_window(c.back.back());
+    for (int i = 0; i < 90; ++i) step_frame();
+    EXPECT_NE(gGround->get_tiles().front().x, ground_x) << "the intro did not go on";
+    EXPECT_GT(SoundLog::count(gFlap), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    Mix_HaltMusic();
+  }
+}
 
-  start_run();
+TEST_F(Pause, NothingPausesOnceTheFaceIsDead) {
   gFace->kill();
   for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN}) push_window(what);
   push_key(SDL_KEYUP, SDLK_PAUSE);
@@ -210,20 +272,47 @@ TEST_F(Pause, NothingPausesOnTheIntroOrOnceTheFaceIsDead) {
   EXPECT_NE(gFace->get_pos_y(), face_y) << "the dead face falls on";
 }
 
-// While paused the mouse is free; the resume puts back what was there, or
-// what G chose while paused.
-TEST_F(Pause, MouseIsFreeWhilePausedAndPutBackOnResume) {
+// Play holds the mouse only while the run flies: never on the intro, in
+// get-ready, while paused, in a run held after P, or on the panel; and
+// not at all once G has said so, which is kept with the settings and
+// shown as a note.
+TEST_F(Pause, MouseHeldOnlyWhileFlying) {
+  auto captured = [] { return SDL_GetRelativeMouseMode() == SDL_TRUE; };
   if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) GTEST_SKIP() << "no relative mouse mode on this video driver";
-  pause_game();
-  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
-  resume_game();
-  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
-  pause_game();
+  auto press = [] {
+    push_key(SDL_KEYDOWN, SDLK_SPACE);
+    step_frame();
+    push_key(SDL_KEYUP, SDLK_SPACE);
+    step_frame();
+  };
+  EXPECT_TRUE(captured()) << "a flying run";
+  push_key(SDL_KEYUP, SDLK_p);
+  step_frame();
+  EXPECT_FALSE(captured()) << "paused";
+  push_key(SDL_KEYUP, SDLK_p);
+  step_frame();
+  EXPECT_FALSE(captured()) << "held after P";
+  press();
+  EXPECT_TRUE(captured()) << "flying again";
+  push_key(SDL_KEYUP, SDLK_r);
+  step_frame();
+  EXPECT_FALSE(captured()) << "get-ready";
+  press();
+  EXPECT_TRUE(captured());
   push_key(SDL_KEYUP, SDLK_g);
-  handle_events();
-  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "still free while paused";
-  resume_game();
-  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "G while paused chose a free mouse";
+  step_frame();
+  EXPECT_FALSE(captured()) << "G frees it in play";
+  EXPECT_FALSE(gCaptureMouse);
+  push_key(SDL_KEYUP, SDLK_g);
+  step_frame();
+  EXPECT_TRUE(captured()) << "G takes it again";
+  gFace->kill();
+  step_frame();
+  EXPECT_FALSE(captured()) << "the panel";
+  currentScreen = SCREEN_INTRO;
+  reset();
+  step_frame();
+  EXPECT_FALSE(captured()) << "the intro";
 }
 
 // The sign lies wholly inside the window at every size, at full size where
@@ -241,6 +330,7 @@ TEST_F(Pause, SignFitsEveryWindowAndIsDrawn) {
     testing::internal::CaptureStdout();
     handle_events();
     testing::internal::GetCapturedStdout();
+    resume_game();  // a size change pauses the run
     currentScreen = SCREEN_MAIN;
     const SDL_Rect box = pause_sign_box();
     EXPECT_GT(box.w, 0);

@@ -11,6 +11,7 @@
 #include "face.h"
 #include "ground.h"
 #include "hud.h"
+#include "input.h"
 #include "menu.h"
 #include "object_fixture.h"
 #include "pipes.h"
@@ -239,7 +240,7 @@ TEST_F(ObjRun, IntroStartsOnTheFirstRelease) {
     EXPECT_EQ(currentScreen, SCREEN_MAIN);
     EXPECT_EQ(SoundLog::count(gFlap), 1);
     EXPECT_LT(gFace->get_lift(), -3);
-    EXPECT_FALSE(gFace->get_flapped()) << "the first press of play must flap";
+    EXPECT_FALSE(flap_held()) << "the first press of play must flap";
     int lift = gFace->get_lift();
     push_mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
     SDL_Event ev;
@@ -407,7 +408,7 @@ TEST_F(ObjRun, DiesOnTheGround) {
   run_frame();
   EXPECT_TRUE(gFace->is_alive());
   EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
-  EXPECT_FALSE(gFace->get_flapped()) << "a restart sets no latch";
+  EXPECT_TRUE(flap_held()) << "the restarting press holds until its release";
 }
 
 TEST_F(ObjRun, ResetKeyStartsANewRunKeepingTheBest) {
@@ -434,7 +435,7 @@ TEST_F(ObjRun, ResetKeyStartsANewRunKeepingTheBest) {
   EXPECT_EQ(gMoveSpeed, DEFAULT_MOVE_SPEED);
 }
 
-TEST_F(ObjRun, WindowSizeChangeRebuildsForTheNewSize) {
+TEST_F(ObjRun, WindowSizeChangeLaysOutForTheNewSize) {
   currentScreen = SCREEN_MAIN;
   for (int i = 0; i < 30; ++i) run_frame();
   push_resize(1000, 600);

@@ -11,7 +11,7 @@ build_pkgs=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixe
 # rest check what the install and the package ship, and ccache makes the
 # test run's repeated builds (plain, sanitized, package) cheap.
 package_pkgs=(dpkg-dev)
-test_pkgs=(libgtest-dev ccache xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind
+test_pkgs=(libgtest-dev ccache xvfb xdotool openbox wmctrl imagemagick x11-utils clang libclang-rt-14-dev valgrind
   "${package_pkgs[@]}" desktop-file-utils appstream man-db lintian)
 
 # The asset generators and the screenshot and sound tools under tools/ run

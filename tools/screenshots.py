@@ -170,8 +170,8 @@ def scrolling(a, b):
 
 def play_shot(game, sky, tries=40):
     for _ in range(tries):
-        # A new run's face starts falling at once: a flap keeps it up while
-        # the sky is looked at.
+        # A new run waits for its first press, which flaps and starts the
+        # course.
         game.key("r")
         game.key("space")
         if sky_of(np.asarray(game.grab())) != sky:
