@@ -233,16 +233,17 @@ TEST_F(ObjFiles, OnlyARaisedBestIsSavedAndOnlyOnce) {
     const char* name;
     int best;
     const char* out;
-    bool ok;
   };
-  const Death deaths[] = {
-      {"a tie", 42, "", true}, {"a new best", 43, kWriteWarning, false}, {"the same best again", 43, "", true}};
+  const Death deaths[] = {{"a tie", 42, ""}, {"a new best", 43, kWriteWarning}, {"the same best again", 43, ""}};
   for (const Death& d : deaths) {
     SCOPED_TRACE(d.name);
     gHighScore = d.best;
-    bool ok = !d.ok;
-    EXPECT_EQ(output_of([&] { ok = gFiles->save_new_best(); }), d.out);
-    EXPECT_EQ(ok, d.ok);
+    // The save runs on the saver; its warning comes back with the outcome.
+    EXPECT_EQ(output_of([] {
+                gFiles->save_new_best();
+                saver_finish();
+              }),
+              d.out);
   }
 }
 
