@@ -16,6 +16,7 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "resize.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
@@ -72,6 +73,7 @@ void close() {
   close_font(gFont);
   close_font(gFontSmall);
   close_font(gFontTiny);
+  remember_window();
   SDL_DestroyRenderer(gRenderer);
   gRenderer = nullptr;
   SDL_DestroyWindow(gWindow);

@@ -9,6 +9,7 @@
 #include "resize.h"
 #include "sounds.h"
 #include "util.h"
+#include "world.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ void global_action(const SDL_Event& event) {
 
 void window_size(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
-  gWidth = event.window.data1;
-  gHeight = event.window.data2;
-  bHeight = ground_line(gHeight);
+  follow_window(event.window.data1, event.window.data2);
   reset();
 }
 

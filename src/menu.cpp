@@ -101,7 +101,10 @@ bool Menu::init() {
   // Without render-target support this stays null and the picture is drawn
   // straight onto the screen instead. Shrunk, the picture is filtered so
   // its texts stay readable.
-  panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  // The picture is made at the window's own pixels, so its texts stay sharp
+  // where the world is drawn larger.
+  panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width * gWorldScale,
+                            height * gWorldScale);
   if (panel != nullptr) {
     SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
     if (scale < 1.0) SDL_SetTextureScaleMode(panel, SDL_ScaleModeLinear);
@@ -171,6 +174,9 @@ bool Menu::fits() const { return shown_h <= gHeight; }
 void Menu::render() {
   if (!present) return;
   if (panel != nullptr && SDL_SetRenderTarget(gRenderer, panel) == 0) {
+    // A target is drawn on at scale 1; leaving it puts the window's back.
+    const float k = static_cast<float>(gWorldScale);
+    SDL_RenderSetScale(gRenderer, k, k);
     draw_picture(0, 0, 1.0);
     SDL_SetRenderTarget(gRenderer, nullptr);
     SDL_Rect dst = {pos_x, pos_y, shown_w, shown_h};
@@ -178,11 +184,28 @@ void Menu::render() {
   } else {
     draw_picture(pos_x, pos_y, scale);
   }
+  draw_frame();
+}
+
+// The white frame 10 pixels inside the panel, drawn on the window at the
+// panel's shown size: a line shrunk with the picture would be filtered
+// away on one side or another.
+void Menu::draw_frame() {
+  const int in = scaled(FRAME_INSET, scale);
+  const int x0 = pos_x + in;
+  const int y0 = pos_y + in;
+  const int x1 = pos_x + shown_w - in;
+  const int y1 = pos_y + shown_h - in;
+  SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
+  SDL_RenderDrawLine(gRenderer, x0, y0, x1, y0);
+  SDL_RenderDrawLine(gRenderer, x1, y0, x1, y1);
+  SDL_RenderDrawLine(gRenderer, x1, y1, x0, y1);
+  SDL_RenderDrawLine(gRenderer, x0, y1, x0, y0);
 }
 
 // The panel's picture at scale s with its top-left corner at (ox, oy) of
 // the current target: a dark see-through box, the texts (the mark only on
-// a new best) and a white frame 10 pixels inside. Into the panel texture
+// a new best); its frame is drawn apart (draw_frame). Into the panel texture
 // the box replaces the old picture; straight on the screen it is blended
 // over the scene.
 void Menu::draw_picture(int ox, int oy, double s) {
@@ -201,12 +224,6 @@ void Menu::draw_picture(int ox, int oy, double s) {
     t->render(ox + scaled(spots[i].x, s), oy + scaled(spots[i].y, s), scaled(t->get_width(), s),
               scaled(t->get_height(), s), nullptr);
   }
-  const int in = scaled(FRAME_INSET, s);
-  SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
-  SDL_RenderDrawLine(gRenderer, ox + in, oy + in, ox + w - in, oy + in);
-  SDL_RenderDrawLine(gRenderer, ox + w - in, oy + in, ox + w - in, oy + h - in);
-  SDL_RenderDrawLine(gRenderer, ox + w - in, oy + h - in, ox + in, oy + h - in);
-  SDL_RenderDrawLine(gRenderer, ox + in, oy + h - in, ox + in, oy + in);
 }
 
 bool Menu::update_scores() {

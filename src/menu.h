@@ -36,6 +36,7 @@ class Menu {
 
  private:
   void draw_picture(int ox, int oy, double s);
+  void draw_frame();
   void place(int text, int x, int y);
   bool fits() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "fit.h"
 #include "texture.h"
@@ -10,6 +11,7 @@
 namespace {
 
 Texture* note = nullptr;
+std::string note_text;  // kept to make the note again at a new scale
 Uint32 shown_at = 0;
 bool shown = false;
 
@@ -25,8 +27,16 @@ Uint8 fade(Uint8 full, Uint32 age) {
 void show_note(const char* text) {
   if (gFontSmall == nullptr) return;
   if (note == nullptr) note = new Texture();
+  note_text = text;
   shown = note->create_texture_from_string(gFontSmall, text, colors[COLOR_WHITE]);
   shown_at = SDL_GetTicks();
+}
+
+// Only the picture changes: a note showing keeps its time.
+void remake_note() {
+  if (note == nullptr || gFontSmall == nullptr) return;
+  const bool was_shown = shown;
+  shown = note->create_texture_from_string(gFontSmall, note_text.c_str(), colors[COLOR_WHITE]) && was_shown;
 }
 
 bool note_showing(Uint32 now) { return shown && now - shown_at < NOTE_MS; }

@@ -12,6 +12,9 @@ constexpr Uint32 NOTE_FADE_MS = 400;
 // Shows `text` from now on, in place of any note still showing.
 void show_note(const char* text);
 
+// The note's picture made again at the fonts' new size.
+void remake_note();
+
 // Draws the note, if one is showing, over everything drawn before it.
 void render_note();
 void render_note_at(Uint32 now);

@@ -3,16 +3,18 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "files.h"
 #include "note.h"
 #include "paths.h"
-#include "resize.h"
 #include "util.h"
 
 bool operator==(const Settings& a, const Settings& b) {
-  return a.music == b.music && a.sounds == b.sounds && a.fullscreen == b.fullscreen;
+  return a.music == b.music && a.sounds == b.sounds && a.fullscreen == b.fullscreen && a.window_w == b.window_w &&
+         a.window_h == b.window_h && a.window_placed == b.window_placed &&
+         (!a.window_placed || (a.window_x == b.window_x && a.window_y == b.window_y));
 }
 
 namespace {
@@ -47,6 +49,32 @@ bool parse_switch(const std::string& value, bool& on) {
   return true;
 }
 
+// A whole number of at most SETTINGS_MAX_WINDOW, with a sign when `sign`
+// allows one, from s[at], which ends at the first character after it.
+bool parse_number(const std::string& s, size_t& at, bool sign, int& out) {
+  bool negative = false;
+  if (sign && at < s.size() && (s[at] == '-' || s[at] == '+')) negative = s[at++] == '-';
+  const size_t first = at;
+  long value = 0;
+  while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at])) && at - first < 6) {
+    value = value * 10 + (s[at++] - '0');
+  }
+  if (at == first || value > SETTINGS_MAX_WINDOW) return false;
+  out = static_cast<int>(negative ? -value : value);
+  return true;
+}
+
+// "W x H" or "X , Y", blanks allowed around the separator.
+bool parse_pair(const std::string& value, char separator, bool sign, int& a, int& b) {
+  size_t at = 0;
+  if (!parse_number(value, at, sign, a)) return false;
+  while (at < value.size() && value[at] == ' ') ++at;
+  if (at >= value.size() || value[at] != separator) return false;
+  ++at;
+  while (at < value.size() && value[at] == ' ') ++at;
+  return parse_number(value, at, sign, b) && at == value.size();
+}
+
 // One line of the file into `s`; false when it is not one of ours.
 bool parse_line(const std::string& raw, Settings& s) {
   if (raw.find('\0') != std::string::npos) return false;
@@ -57,6 +85,18 @@ bool parse_line(const std::string& raw, Settings& s) {
   const std::string name = lower_trimmed(line.substr(0, eq));
   const std::string value = lower_trimmed(line.substr(eq + 1));
   if (!is_name(name)) return false;
+  if (name == "window_size") {
+    int w = 0;
+    int h = 0;
+    if (!parse_pair(value, 'x', false, w, h) || w < 1 || h < 1) return false;
+    s.window_w = w;
+    s.window_h = h;
+    return true;
+  }
+  if (name == "window_position") {
+    s.window_placed = parse_pair(value, ',', true, s.window_x, s.window_y);
+    return s.window_placed;
+  }
   bool* target = name == "music"        ? &s.music
                  : name == "sounds"     ? &s.sounds
                  : name == "fullscreen" ? &s.fullscreen
@@ -102,8 +142,15 @@ bool parse_settings(const std::string& text, Settings& out, int& bad_line) {
 }
 
 std::string format_settings(const Settings& s) {
-  return std::string("# Bonkhead settings: on or off\n") + "music = " + on_off(s.music) +
-         "\nsounds = " + on_off(s.sounds) + "\nfullscreen = " + on_off(s.fullscreen) + "\n";
+  std::string text = std::string("# Bonkhead settings: on or off\n") + "music = " + on_off(s.music) +
+                     "\nsounds = " + on_off(s.sounds) + "\nfullscreen = " + on_off(s.fullscreen) + "\n";
+  if (s.window_w > 0) {
+    text += "window_size = " + std::to_string(s.window_w) + "x" + std::to_string(s.window_h) + "\n";
+  }
+  if (s.window_w > 0 && s.window_placed) {
+    text += "window_position = " + std::to_string(s.window_x) + "," + std::to_string(s.window_y) + "\n";
+  }
+  return text;
 }
 
 Settings read_settings(const std::string& path) {
@@ -137,8 +184,9 @@ void load_settings() {
   kept = read_settings(config_file(PREFS_FILE));
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
-  set_fullscreen_switch(kept.fullscreen);
 }
+
+const Settings& kept_settings() { return kept; }
 
 void keep_setting(Setting which) {
   Settings next = kept;
@@ -156,6 +204,20 @@ void keep_setting(Setting which) {
       show_note(gFullscreen ? "Full screen on" : "Full screen off");
       break;
   }
+  if (next == kept) return;
+  kept = next;
+  save_settings(kept);
+}
+
+void keep_window(int w, int h, bool placed, int x, int y) {
+  if (w < 1 || h < 1 || w > SETTINGS_MAX_WINDOW || h > SETTINGS_MAX_WINDOW) return;
+  placed = placed && std::abs(x) <= SETTINGS_MAX_WINDOW && std::abs(y) <= SETTINGS_MAX_WINDOW;
+  Settings next = kept;
+  next.window_w = w;
+  next.window_h = h;
+  next.window_placed = placed;
+  next.window_x = placed ? x : 0;
+  next.window_y = placed ? y : 0;
   if (next == kept) return;
   kept = next;
   save_settings(kept);

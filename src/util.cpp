@@ -6,6 +6,7 @@ int gWidth = DEFAULT_SCREEN_WIDTH;
 int gHeight = DEFAULT_SCREEN_HEIGHT;
 int bHeight = ground_line(DEFAULT_SCREEN_HEIGHT);
 int gScale = 4;
+int gWorldScale = 1;
 int gMoveSpeed = DEFAULT_MOVE_SPEED;
 int gTPF = DEFAULT_TPF;
 

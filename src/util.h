@@ -55,6 +55,9 @@ extern int gWidth;
 extern int gHeight;
 extern int bHeight;  // the ground line: gHeight - gHeight / 5
 extern int gScale;
+// Window pixels per world pixel: the window is laid out and played at its
+// size divided by this, and drawn this many times larger (see world.h).
+extern int gWorldScale;
 extern int gMoveSpeed;
 extern int gTPF;
 

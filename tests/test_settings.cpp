@@ -140,6 +140,7 @@ class SettingsFile : public GameTest {
   static std::string load() {
     testing::internal::CaptureStdout();
     load_settings();
+    take_saved_window();
     return testing::internal::GetCapturedStdout();
   }
 
@@ -232,6 +233,7 @@ TEST_F(SettingsInGame, RoundTripThroughTheFile) {
 
   reset_globals();
   load_settings();
+  take_saved_window();
   EXPECT_FALSE(gPlayMusic);
   EXPECT_FALSE(gPlaySounds);
   EXPECT_TRUE(gFullscreen);
