@@ -57,6 +57,10 @@ void close() {
   delete_object(gCreditsText1);
   delete_object(gCreditsText2);
   delete_object(gCreditsText3);
+  delete_object(gTitleText);
+  delete_object(gTitleTextShadow);
+  delete_object(gKeysText);
+  delete_object(gKeysTextShadow);
   free_pause_sign();
   free_note();
   kill_objects();

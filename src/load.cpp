@@ -132,8 +132,15 @@ bool load_text() {
   gCreditsText1 = new Texture();
   gCreditsText2 = new Texture();
   gCreditsText3 = new Texture();
+  gTitleText = new Texture();
+  gTitleTextShadow = new Texture();
+  gKeysText = new Texture();
+  gKeysTextShadow = new Texture();
   return make_intro_texts();
 }
+
+// The keys the intro names besides the start: one short line.
+const char* const INTRO_KEYS = "P pause   F full screen   M music   S sounds   Q quit";
 
 bool make_intro_texts() {
   return make_text(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
@@ -141,7 +148,11 @@ bool make_intro_texts() {
          make_text(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
                    "ERROR:  Could not load credits text 2") &&
          make_text(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
-                   "ERROR:  Could not load credits text 3");
+                   "ERROR:  Could not load credits text 3") &&
+         make_text(gTitleText, gFont, "Bonkhead", COLOR_YELLOW, "ERROR:  Could not load the title") &&
+         make_text(gTitleTextShadow, gFont, "Bonkhead", COLOR_BLACK, "ERROR:  Could not load the title's shadow") &&
+         make_text(gKeysText, gFontTiny, INTRO_KEYS, COLOR_WHITE, "ERROR:  Could not load the keys line") &&
+         make_text(gKeysTextShadow, gFontTiny, INTRO_KEYS, COLOR_BLACK, "ERROR:  Could not load the keys line's shadow");
 }
 
 // With a pad attached the prompt leaves six blanks for the button picture.

@@ -6,7 +6,8 @@ bool load_sounds();
 bool load_music();
 bool load_fonts();
 bool load_text();
-// Makes the intro's other texts (the credits) into their textures.
+// Makes the intro's other texts (credits, title, keys) into their textures.
+extern const char* const INTRO_KEYS;
 bool make_intro_texts();
 // After a change of the world scale: fonts and the texts made once, anew.
 void remake_texts();

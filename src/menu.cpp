@@ -127,11 +127,28 @@ void Menu::layout() {
   place(TEXT_CURRENT, spots[TEXT_CURRENT_LABEL].x, h / 5);
   place(TEXT_BEST_LABEL, w - w / 20 - best_label_width, h / 10);
   place(TEXT_BEST, spots[TEXT_BEST_LABEL].x, h / 5);
+  fit_value(TEXT_CURRENT);
+  fit_value(TEXT_BEST);
   place(TEXT_PROMPT, w - w / 20 - prompt_width, h / 2 + 2 * texts[TEXT_PROMPT]->get_height());
   const int score_bottom = spots[TEXT_BEST].y + texts[TEXT_BEST]->get_height();
   const int mark_height = texts[TEXT_NEW_BEST]->get_height();
   place(TEXT_NEW_BEST, w - w / 20 - texts[TEXT_NEW_BEST]->get_width(),
         (score_bottom + spots[TEXT_PROMPT].y - mark_height) / 2);
+}
+
+// A value wider than its half of the panel (a best can be 2147483647) is
+// shrunk to fit there, and one that would end past its column's end moves
+// left; otherwise it stays under its label's left edge.
+void Menu::fit_value(int text) {
+  Texture* t = texts[text];
+  if (t == nullptr || width <= 0) return;
+  const int w = width;
+  const int left = text == TEXT_CURRENT ? w / 20 : w / 2 + w / 40;
+  const int right = text == TEXT_CURRENT ? w / 2 - w / 40 : w - w / 20;
+  const double s = fit_scale(t->get_texture_width(), 0, right - left, 0);
+  t->set_width(scaled(t->get_texture_width(), s));
+  t->set_height(scaled(t->get_texture_height(), s));
+  spots[text].x = std::max(left, std::min(spots[text - 1].x, right - t->get_width()));
 }
 
 void Menu::place(int text, int x, int y) {
@@ -152,7 +169,9 @@ void Menu::start(int dir) {
     puts("ERROR:  Could not create current score text texture");
     return;
   }
+  fit_value(TEXT_CURRENT);
   if (!make_number(texts[TEXT_BEST], gHighScore)) puts("ERROR:  Could not create high score text texture");
+  fit_value(TEXT_BEST);
 }
 
 // The test comes before the step: the panel becomes stationary in the
@@ -231,10 +250,12 @@ bool Menu::update_scores() {
     puts("ERROR:  Could not create current score text texture");
     return false;
   }
+  fit_value(TEXT_CURRENT);
   if (!make_number(texts[TEXT_BEST], gHighScore)) {
     puts("ERROR:  Could not create high score text texture");
     return false;
   }
+  fit_value(TEXT_BEST);
   return true;
 }
 

@@ -38,6 +38,7 @@ class Menu {
   void draw_picture(int ox, int oy, double s);
   void draw_frame();
   void place(int text, int x, int y);
+  void fit_value(int text);
   bool fits() const;
 
   bool present;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "face.h"
 #include "fit.h"
 #include "texture.h"
 #include "util.h"
@@ -43,18 +44,21 @@ bool note_showing(Uint32 now) { return shown && now - shown_at < NOTE_MS; }
 
 void render_note() { render_note_at(SDL_GetTicks()); }
 
-// Centred on a dark box just above the ground line. In a window too narrow
-// for the text it shrinks to fit, so it stays whole at any window size.
+// On a dark box in the window's top right corner, where it never covers
+// the face: the face keeps to the middle column, so the box stays within
+// the half of the window beside it, and the text shrinks to fit there.
 SDL_Rect note_area() {
   if (note == nullptr) return SDL_Rect{0, 0, 0, 0};
   const int pad = note->get_height() / 4;
-  const int room = std::max(1, gWidth - 4 * pad);
+  const int face_w = gFace != nullptr ? gFace->get_width() : 0;
+  const int beside = (gWidth - face_w) / 2;
+  const int room = std::max(1, beside - 3 * pad);
   // Fitted to the width alone: one short line is never too tall for a window
   // of 240 px or more.
   const double s = fit_scale(note->get_width(), note->get_height(), room, INT_MAX);
   const int w = scaled(note->get_width(), s);
   const int h = scaled(note->get_height(), s);
-  return SDL_Rect{(gWidth - w) / 2 - pad, std::max(0, bHeight - h - 3 * pad), w + 2 * pad, h + 2 * pad};
+  return SDL_Rect{gWidth - pad - w - 2 * pad, pad, w + 2 * pad, h + 2 * pad};
 }
 
 void render_note_at(Uint32 now) {

@@ -52,3 +52,7 @@ Texture* gIntroTextShadow = nullptr;
 Texture* gCreditsText1 = nullptr;
 Texture* gCreditsText2 = nullptr;
 Texture* gCreditsText3 = nullptr;
+Texture* gTitleText = nullptr;
+Texture* gTitleTextShadow = nullptr;
+Texture* gKeysText = nullptr;
+Texture* gKeysTextShadow = nullptr;

@@ -108,6 +108,12 @@ extern Texture* gIntroTextShadow;
 extern Texture* gCreditsText1;
 extern Texture* gCreditsText2;
 extern Texture* gCreditsText3;
+// The intro's title (the game's name) and its line of keys, each with a
+// shadow.
+extern Texture* gTitleText;
+extern Texture* gTitleTextShadow;
+extern Texture* gKeysText;
+extern Texture* gKeysTextShadow;
 
 // The ground line for a window height; the bottom fifth is ground.
 int ground_line(int height);

@@ -172,6 +172,10 @@ void free_shared_assets() {
   delete_texture(gCreditsText1);
   delete_texture(gCreditsText2);
   delete_texture(gCreditsText3);
+  delete_texture(gTitleText);
+  delete_texture(gTitleTextShadow);
+  delete_texture(gKeysText);
+  delete_texture(gKeysTextShadow);
   free_pause_sign();
   delete gFiles;
   gFiles = nullptr;
