@@ -103,6 +103,7 @@ void reset_globals() {
   gWidth = DEFAULT_SCREEN_WIDTH;
   gHeight = DEFAULT_SCREEN_HEIGHT;
   bHeight = ground_line(gHeight);
+  gWorldScale = 1;
   gScale = 4;
   gMoveSpeed = DEFAULT_MOVE_SPEED;
   gTPF = DEFAULT_TPF;
