@@ -126,7 +126,10 @@ unsigned start_seed() {
 // loaded.
 bool init_window_stuff() {
   const SDL_Rect place = opening_window(display_areas());
-  gWindow = SDL_CreateWindow("Bonkhead", place.x, place.y, place.w, place.h, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  // Shown only once in its mode: a window made to cover the display after
+  // it showed could have its size changed under it by the X server's
+  // answers to its first placing.
+  gWindow = SDL_CreateWindow("Bonkhead", place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (gWindow == nullptr) {
     printf("ERROR:  Could not create window:  %s\n", SDL_GetError());
     return false;

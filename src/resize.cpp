@@ -117,6 +117,7 @@ SDL_Rect opening_window(const std::vector<SDL_Rect>& displays) {
 void open_window_mode() {
   opened = window_rect();
   if (gFullscreen) switch_window();
+  SDL_ShowWindow(gWindow);
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(gWindow, &w, &h);
