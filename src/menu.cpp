@@ -151,6 +151,12 @@ void Menu::fit_value(int text) {
   spots[text].x = std::max(left, std::min(spots[text - 1].x, right - t->get_width()));
 }
 
+SDL_Rect Menu::value_area(bool best) const {
+  const int i = best ? TEXT_BEST : TEXT_CURRENT;
+  if (texts[i] == nullptr) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{spots[i].x, spots[i].y, texts[i]->get_width(), texts[i]->get_height()};
+}
+
 void Menu::place(int text, int x, int y) {
   spots[text].x = inside(x, texts[text]->get_width(), width);
   spots[text].y = inside(y, texts[text]->get_height(), height);

@@ -33,6 +33,8 @@ class Menu {
   int get_pos_y() const { return pos_y; }
   int get_width() const { return shown_w; }
   int get_height() const { return shown_h; }
+  // Where the run's score (or the best) lies in the panel's picture.
+  SDL_Rect value_area(bool best) const;
 
  private:
   void draw_picture(int ox, int oy, double s);

@@ -523,11 +523,11 @@ TEST_F(ObjMenuLoaded, AnyBestFitsThePanelAndTheScoreDisplay) {
     EXPECT_GE(drawn.x, 0);
     EXPECT_LE(drawn.x + drawn.w + 4, size.x) << "the score display, shadow included";
     const std::vector<Uint32> digits = hud_picture(hud);
+    int outside = 0;
     for (int y = 0; y < 720; ++y) {
-      for (int x = size.x; x < 1280; ++x) {
-        ASSERT_FALSE(is_white(digits[size_t(y * 1280 + x)])) << "score drawn outside at " << x << "," << y;
-      }
+      for (int x = size.x; x < 1280; ++x) outside += is_white(digits[size_t(y * 1280 + x)]) ? 1 : 0;
     }
+    EXPECT_EQ(outside, 0) << "score drawn outside the window";
     Menu menu;
     ASSERT_TRUE(menu.init());
     const std::vector<Uint32> screen = draw_resting_panel(menu);
@@ -535,13 +535,25 @@ TEST_F(ObjMenuLoaded, AnyBestFitsThePanelAndTheScoreDisplay) {
     const int py = menu.get_pos_y();
     const int w = menu.get_width();
     const int h = menu.get_height();
+    // Each value inside the frame, in its own half of the picture.
+    const int native_w = gMenu->get_width();
+    for (bool best : {false, true}) {
+      SCOPED_TRACE(best ? "best" : "run");
+      const SDL_Rect v = menu.value_area(best);
+      EXPECT_GT(v.w, 0);
+      EXPECT_GE(v.x, best ? native_w / 2 : 10);
+      EXPECT_LE(v.x + v.w, best ? native_w - 10 : native_w / 2);
+    }
     // Between the frame and the panel's edge, left and right, nothing white.
     const int in = std::max(1, 10 * w / gMenu->get_width()) - 1;
+    int past = 0;
     for (int y = py + h / 8; y < py + h / 2; ++y) {
-      for (int x : {px + in / 2, px + w - 1 - in / 2}) {
-        EXPECT_FALSE(is_white(screen[size_t(y * 1280 + x)])) << "a value past the frame at " << x << "," << y;
+      for (int d = 0; d < in - 1; ++d) {
+        past += is_white(screen[size_t(y * 1280 + px + d)]) ? 1 : 0;
+        past += is_white(screen[size_t(y * 1280 + px + w - 1 - d)]) ? 1 : 0;
       }
     }
+    EXPECT_EQ(past, 0) << "a value past the frame";
     // Both values show, the left one within the left half.
     const Ink left = white_ink(screen, 1280, SDL_Rect{px + in + 2, py + h / 5, w / 2 - in - 2, h / 4});
     const Ink right = white_ink(screen, 1280, SDL_Rect{px + w / 2, py + h / 5, w / 2 - in - 2, h / 4});
