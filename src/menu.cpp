@@ -221,11 +221,12 @@ void Menu::draw_frame() {
   const int y0 = pos_y + in;
   const int x1 = pos_x + shown_w - in;
   const int y1 = pos_y + shown_h - in;
+  // Filled one world pixel thick, the lines are as thick as the world's
+  // pixels in a window drawn k times larger.
+  const SDL_Rect sides[4] = {{x0, y0, x1 - x0 + 1, 1}, {x1, y0, 1, y1 - y0 + 1}, {x0, y1, x1 - x0 + 1, 1},
+                             {x0, y0, 1, y1 - y0 + 1}};
   SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
-  SDL_RenderDrawLine(gRenderer, x0, y0, x1, y0);
-  SDL_RenderDrawLine(gRenderer, x1, y0, x1, y1);
-  SDL_RenderDrawLine(gRenderer, x1, y1, x0, y1);
-  SDL_RenderDrawLine(gRenderer, x0, y1, x0, y0);
+  SDL_RenderFillRects(gRenderer, sides, 4);
 }
 
 // The panel's picture at scale s with its top-left corner at (ox, oy) of
