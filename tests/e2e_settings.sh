@@ -53,8 +53,8 @@ eventually saved "sounds = off" || fail "S was not saved: $(cat "$PREFS")"
 shot note-sounds
 key f
 eventually saved "fullscreen = on" || fail "F was not saved: $(cat "$PREFS")"
-# Xvfb runs no window manager to carry out the switch, so the window keeps
-# its size here (the tests in the process check the start in full screen).
+# Xvfb runs no window manager to carry out the switch: the game covers the
+# screen itself (e2e_window.sh checks how).
 shot note-fullscreen
 quit_game
 echo "M, S, F saved: $(grep -v '^#' "$PREFS" | paste -sd' ')"
