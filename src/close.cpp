@@ -17,6 +17,7 @@
 #include "pause_sign.h"
 #include "pipes.h"
 #include "saver.h"
+#include "resize.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
@@ -52,8 +53,10 @@ void kill_objects() {
 // score is written once the run is over, sounds stop before they are freed.
 // The exit's own save waits for the disk: there is no frame left to keep.
 void close() {
-  // The saves still under way reach the disk first, and what they have to
-  // tell is told.
+  // The window's size and place go to the saver with the other saves; then
+  // the saves still under way reach the disk, and what they have to tell is
+  // told.
+  remember_window();
   saver_finish();
   delete_object(gAButton);
   delete_object(gIntroText);
@@ -61,6 +64,10 @@ void close() {
   delete_object(gCreditsText1);
   delete_object(gCreditsText2);
   delete_object(gCreditsText3);
+  delete_object(gTitleText);
+  delete_object(gTitleTextShadow);
+  delete_object(gKeysText);
+  delete_object(gKeysTextShadow);
   free_pause_sign();
   kill_objects();
   if (gFiles != nullptr) gFiles->write_score();

@@ -12,6 +12,7 @@
 #include "signals.h"
 #include "sounds.h"
 #include "util.h"
+#include "world.h"
 
 namespace {
 
@@ -46,11 +47,8 @@ void global_key(SDL_Keycode key) {
 // intro simply starts again at the new size.
 void window_size(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
-  if (event.window.data1 == gWidth && event.window.data2 == gHeight) return;
   const int old_ground = bHeight;
-  gWidth = event.window.data1;
-  gHeight = event.window.data2;
-  bHeight = ground_line(gHeight);
+  if (!follow_window(event.window.data1, event.window.data2)) return;
   if (currentScreen == SCREEN_INTRO) {
     reset();
   } else {

@@ -278,7 +278,15 @@ bool Files::read_score() {
     if (unreadable) warn_player("Best score cannot be read");
     return false;
   }
-  gHighScore = stored_best = decode_score(bytes);
+  const int best = decode_score(bytes);
+  if (best < 0) {
+    // Four bytes of our own file hold nothing but the best: one below 0 is
+    // no score. The run starts from 0 and the next new best goes over it.
+    printf("WARNING:  The data file '%s' holds no score (%d); starting from 0\n", data_path.c_str(), best);
+    gHighScore = stored_best = 0;
+    return true;
+  }
+  gHighScore = stored_best = best;
   return true;
 }
 

@@ -1,8 +1,16 @@
 #include "hud.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "fit.h"
 #include "util.h"
+
+namespace {
+
+constexpr int SHADOW = 4;  // the shadow's offset, right and down
+
+}  // namespace
 
 Hud::Hud()
     : pos_x(0),
@@ -69,9 +77,21 @@ void Hud::update() {
   }
 }
 
+// A number too wide to end inside the window from its place (the score
+// can reach 2147483647) moves left as far as needed, and one wider than the
+// window, shadow included, is shrunk to fit it.
+SDL_Rect Hud::drawn() const {
+  const double s = fit_scale(width + SHADOW, 0, gWidth, 0);
+  const int w = scaled(width, s);
+  const int h = scaled(height, s);
+  const int x = std::max(0, std::min(pos_x, gWidth - w - SHADOW));
+  return SDL_Rect{x, pos_y + (height - h) / 2, w, h};
+}
+
 void Hud::render() {
-  if (shadow_texture != nullptr) shadow_texture->render(pos_x + 4, pos_y + 4, width, height, nullptr);
-  if (text_texture != nullptr) text_texture->render(pos_x, pos_y, width, height, nullptr);
+  const SDL_Rect r = drawn();
+  if (shadow_texture != nullptr) shadow_texture->render(r.x + SHADOW, r.y + SHADOW, r.w, r.h, nullptr);
+  if (text_texture != nullptr) text_texture->render(r.x, r.y, r.w, r.h, nullptr);
 }
 
 void Hud::set_position(int x, int y) {

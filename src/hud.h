@@ -27,6 +27,8 @@ class Hud {
   int get_width() const { return width; }
   int get_height() const { return height; }
   void free_textures();
+  // Where the number is drawn: at its place, moved and shrunk to fit.
+  SDL_Rect drawn() const;
 
  private:
   int pos_x, pos_y;

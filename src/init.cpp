@@ -12,6 +12,7 @@
 #include "autopilot.h"
 #include "pads.h"
 #include "paths.h"
+#include "resize.h"
 #include "settings.h"
 #include "signals.h"
 #include "sounds.h"
@@ -102,13 +103,6 @@ void set_window_icon() {
   SDL_FreeSurface(icon);
 }
 
-// A window opened full screen has the desktop's size from the start: the
-// game is laid out for that size before anything is loaded.
-void take_window_size() {
-  SDL_GetWindowSize(gWindow, &gWidth, &gHeight);
-  bHeight = ground_line(gHeight);
-}
-
 // BONKHEAD_SEED, a whole number, fixes the random seed so that a run
 // repeats: the time of day, the course, the clouds and the stars. For
 // measuring and for chasing a fault; without it every start differs.
@@ -126,15 +120,20 @@ unsigned start_seed() {
 
 }  // namespace
 
+// The window opens as it was when the game last quit (size and place, on a
+// display that is there), then goes full screen when the settings say so;
+// the game is laid out for the size it then really has before anything is
+// loaded.
 bool init_window_stuff() {
-  gWindow =
-      SDL_CreateWindow("Bonkhead", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, gWidth, gHeight,
-                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (gFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  const SDL_Rect place = opening_window(display_areas());
+  // Shown only once in its mode: a window made to cover the display after
+  // it showed could have its size changed under it by the X server's
+  // answers to its first placing.
+  gWindow = SDL_CreateWindow("Bonkhead", place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (gWindow == nullptr) {
     printf("ERROR:  Could not create window:  %s\n", SDL_GetError());
     return false;
   }
-  if (gFullscreen) take_window_size();
   Uint32 flags = SDL_RENDERER_ACCELERATED;
   if (!gLimitFPS) flags |= SDL_RENDERER_PRESENTVSYNC;
   gRenderer = SDL_CreateRenderer(gWindow, -1, flags);
@@ -142,12 +141,14 @@ bool init_window_stuff() {
     printf("ERROR:  Could not create renderer:  %s\n", SDL_GetError());
     return false;
   }
+  open_window_mode();
   return true;
 }
 
 bool init() {
   name_window_class();
   load_settings();
+  take_saved_window();
   if (!init_sdl() || !init_window_stuff()) return false;
   quit_on_hangup();
   set_window_icon();

@@ -13,6 +13,7 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
+#include "note.h"
 #include "pads.h"
 #include "paths.h"
 #include "pause_sign.h"
@@ -43,8 +44,14 @@ bool load_chunk_into(Mix_Chunk*& chunk, const char* path, const char* message) {
   return chunk != nullptr;
 }
 
+// The font's sizes in world pixels; opened at gWorldScale times that, so
+// texts come out as sharp as the window's own pixels.
+constexpr int FONT_POINTS = 64;
+constexpr int FONT_POINTS_SMALL = 32;
+constexpr int FONT_POINTS_TINY = 24;
+
 bool load_font_into(TTF_Font*& font, int points) {
-  font = TTF_OpenFont(data_file("fonts/Minercraftory.ttf").c_str(), points);
+  font = TTF_OpenFont(data_file("fonts/Minercraftory.ttf").c_str(), points * gWorldScale);
   if (font == nullptr) printf("ERROR:  Could not load font:  %s\n", SDL_GetError());
   return font != nullptr;
 }
@@ -90,7 +97,32 @@ bool load_music() {
 }
 
 bool load_fonts() {
-  return load_font_into(gFont, 64) && load_font_into(gFontSmall, 32) && load_font_into(gFontTiny, 24);
+  return load_font_into(gFont, FONT_POINTS) && load_font_into(gFontSmall, FONT_POINTS_SMALL) &&
+         load_font_into(gFontTiny, FONT_POINTS_TINY);
+}
+
+namespace {
+
+void size_font(TTF_Font* font, int points) {
+  if (font != nullptr) TTF_SetFontSize(font, points * gWorldScale);
+}
+
+}  // namespace
+
+// After the world scale changed: the fonts at the new size, and the texts
+// made once made again with them. A text that fails keeps nothing and is
+// not drawn; the game goes on.
+void remake_texts() {
+  size_font(gFont, FONT_POINTS);
+  size_font(gFontSmall, FONT_POINTS_SMALL);
+  size_font(gFontTiny, FONT_POINTS_TINY);
+  if (gFont == nullptr || gFontSmall == nullptr || gFontTiny == nullptr) return;
+  if (gIntroText != nullptr) {
+    make_prompt();
+    make_intro_texts();
+  }
+  remake_pause_sign();
+  remake_note();
 }
 
 bool load_text() {
@@ -100,12 +132,27 @@ bool load_text() {
   gCreditsText1 = new Texture();
   gCreditsText2 = new Texture();
   gCreditsText3 = new Texture();
+  gTitleText = new Texture();
+  gTitleTextShadow = new Texture();
+  gKeysText = new Texture();
+  gKeysTextShadow = new Texture();
+  return make_intro_texts();
+}
+
+// The keys the intro names besides the start: one short line.
+const char* const INTRO_KEYS = "P pause   F full screen   M music   S sounds   Q quit";
+
+bool make_intro_texts() {
   return make_text(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
                    "ERROR:  Could not load credits text 1") &&
          make_text(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
                    "ERROR:  Could not load credits text 2") &&
          make_text(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
-                   "ERROR:  Could not load credits text 3");
+                   "ERROR:  Could not load credits text 3") &&
+         make_text(gTitleText, gFont, "Bonkhead", COLOR_YELLOW, "ERROR:  Could not load the title") &&
+         make_text(gTitleTextShadow, gFont, "Bonkhead", COLOR_BLACK, "ERROR:  Could not load the title's shadow") &&
+         make_text(gKeysText, gFontTiny, INTRO_KEYS, COLOR_WHITE, "ERROR:  Could not load the keys line") &&
+         make_text(gKeysTextShadow, gFontTiny, INTRO_KEYS, COLOR_BLACK, "ERROR:  Could not load the keys line's shadow");
 }
 
 // With a pad attached the prompt leaves six blanks for the button picture.

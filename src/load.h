@@ -6,6 +6,11 @@ bool load_sounds();
 bool load_music();
 bool load_fonts();
 bool load_text();
+// Makes the intro's other texts (credits, title, keys) into their textures.
+extern const char* const INTRO_KEYS;
+bool make_intro_texts();
+// After a change of the world scale: fonts and the texts made once, anew.
+void remake_texts();
 // Makes the intro's start prompt and its shadow (both textures must exist)
 // for the pads attached now; false on failure.
 bool make_prompt();

@@ -55,18 +55,31 @@ Menu::Menu()
       best_shown(0),
       new_best(false),
       distance(0),
-      direction(0) {}
+      direction(0),
+      made_at(1) {}
 
 Menu::~Menu() { free_textures(); }
 
 bool Menu::init() {
   for (Texture*& t : texts) t = new Texture();
-  if (!make_number(texts[TEXT_CURRENT], run_score())) {
+  if (!make_texts(run_score(), gHighScore)) return false;
+  // The panel is made afresh for every run, before its first point: the
+  // best score of this moment is the one the run has to beat.
+  best_at_start = best_shown = gHighScore;
+  make_panel();
+  fit_window();
+  pos_y = -shown_h;
+  layout();
+  return true;
+}
+
+bool Menu::make_texts(int run, int best) {
+  if (!make_number(texts[TEXT_CURRENT], run)) {
     puts("ERROR:  Could not create current score text texture");
     puts("ERROR:  Could not create score textures");
     return false;
   }
-  if (!make_number(texts[TEXT_BEST], gHighScore)) {
+  if (!make_number(texts[TEXT_BEST], best)) {
     puts("ERROR:  Could not create high score text texture");
     puts("ERROR:  Could not create score textures");
     return false;
@@ -87,21 +100,22 @@ bool Menu::init() {
     puts("ERROR:  Could not create new best text texture");
     return false;
   }
-  // The panel is made afresh for every run, before its first point: the
-  // best score of this moment is the one the run has to beat.
-  best_at_start = best_shown = gHighScore;
-  // Centred, wholly above the window, touching its top edge from outside.
-  // A window too small for the panel shows all of it, shrunk as one.
+  return true;
+}
+
+// Centred, wholly above the window, touching its top edge from outside.
+// A window too small for the panel shows all of it, shrunk as one. The
+// picture is made at the window's own pixels, so its texts stay sharp where
+// the world is drawn larger; without render-target support it stays null
+// and the picture is drawn straight onto the screen instead.
+void Menu::make_panel() {
   width = texts[TEXT_PROMPT]->get_width() + 100;
   height = 4 * texts[TEXT_CURRENT]->get_height();
-  // Without render-target support this stays null and the picture is drawn
-  // straight onto the screen instead.
-  panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (panel != nullptr) SDL_DestroyTexture(panel);
+  panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width * gWorldScale,
+                            height * gWorldScale);
   if (panel != nullptr) SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
-  fit_window();
-  pos_y = -shown_h;
-  layout();
-  return true;
+  made_at = gWorldScale;
 }
 
 // Shrunk, the picture is filtered so its texts stay readable.
@@ -114,6 +128,12 @@ void Menu::fit_window() {
 }
 
 void Menu::relayout() {
+  // A new world scale resized the fonts: the texts and the picture are made
+  // again at the window's new pixels, with the values they showed.
+  if (made_at != gWorldScale && make_texts(run_score(), best_shown)) {
+    make_panel();
+    layout();
+  }
   fit_window();
   pos_y = -shown_h;
   if (!present) return;
@@ -136,11 +156,34 @@ void Menu::layout() {
   place(TEXT_CURRENT, spots[TEXT_CURRENT_LABEL].x, h / 5);
   place(TEXT_BEST_LABEL, w - w / 20 - best_label_width, h / 10);
   place(TEXT_BEST, spots[TEXT_BEST_LABEL].x, h / 5);
+  fit_value(TEXT_CURRENT);
+  fit_value(TEXT_BEST);
   place(TEXT_PROMPT, w - w / 20 - prompt_width, h / 2 + 2 * texts[TEXT_PROMPT]->get_height());
   const int score_bottom = spots[TEXT_BEST].y + texts[TEXT_BEST]->get_height();
   const int mark_height = texts[TEXT_NEW_BEST]->get_height();
   place(TEXT_NEW_BEST, w - w / 20 - texts[TEXT_NEW_BEST]->get_width(),
         (score_bottom + spots[TEXT_PROMPT].y - mark_height) / 2);
+}
+
+// A value wider than its half of the panel (a best can be 2147483647) is
+// shrunk to fit there, and one that would end past its column's end moves
+// left; otherwise it stays under its label's left edge.
+void Menu::fit_value(int text) {
+  Texture* t = texts[text];
+  if (t == nullptr || width <= 0) return;
+  const int w = width;
+  const int left = text == TEXT_CURRENT ? w / 20 : w / 2 + w / 40;
+  const int right = text == TEXT_CURRENT ? w / 2 - w / 40 : w - w / 20;
+  const double s = fit_scale(t->get_texture_width(), 0, right - left, 0);
+  t->set_width(scaled(t->get_texture_width(), s));
+  t->set_height(scaled(t->get_texture_height(), s));
+  spots[text].x = std::max(left, std::min(spots[text - 1].x, right - t->get_width()));
+}
+
+SDL_Rect Menu::value_area(bool best) const {
+  const int i = best ? TEXT_BEST : TEXT_CURRENT;
+  if (texts[i] == nullptr) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{spots[i].x, spots[i].y, texts[i]->get_width(), texts[i]->get_height()};
 }
 
 void Menu::place(int text, int x, int y) {
@@ -165,8 +208,10 @@ void Menu::start(int dir) {
     puts("ERROR:  Could not create current score text texture");
     return;
   }
+  fit_value(TEXT_CURRENT);
   best_shown = gHighScore;
   if (!make_number(texts[TEXT_BEST], gHighScore)) puts("ERROR:  Could not create high score text texture");
+  fit_value(TEXT_BEST);
 }
 
 void Menu::show_file_best(int file_before) {
@@ -176,6 +221,7 @@ void Menu::show_file_best(int file_before) {
   if (gHighScore == best_shown) return;
   best_shown = gHighScore;
   if (!make_number(texts[TEXT_BEST], gHighScore)) puts("ERROR:  Could not create high score text texture");
+  fit_value(TEXT_BEST);
 }
 
 // The test comes before the step: the panel becomes stationary in the
@@ -197,6 +243,9 @@ bool Menu::fits() const { return shown_h <= gHeight; }
 void Menu::render() {
   if (!present) return;
   if (panel != nullptr && SDL_SetRenderTarget(gRenderer, panel) == 0) {
+    // A target is drawn on at scale 1; leaving it puts the window's back.
+    const float k = static_cast<float>(gWorldScale);
+    SDL_RenderSetScale(gRenderer, k, k);
     draw_picture(0, 0, 1.0);
     SDL_SetRenderTarget(gRenderer, nullptr);
     SDL_Rect dst = {pos_x, pos_y, shown_w, shown_h};
@@ -204,11 +253,29 @@ void Menu::render() {
   } else {
     draw_picture(pos_x, pos_y, scale);
   }
+  draw_frame();
+}
+
+// The white frame 10 pixels inside the panel, drawn on the window at the
+// panel's shown size: a line shrunk with the picture would be filtered
+// away on one side or another.
+void Menu::draw_frame() {
+  const int in = scaled(FRAME_INSET, scale);
+  const int x0 = pos_x + in;
+  const int y0 = pos_y + in;
+  const int x1 = pos_x + shown_w - in;
+  const int y1 = pos_y + shown_h - in;
+  // Filled one world pixel thick, the lines are as thick as the world's
+  // pixels in a window drawn k times larger.
+  const SDL_Rect sides[4] = {{x0, y0, x1 - x0 + 1, 1}, {x1, y0, 1, y1 - y0 + 1}, {x0, y1, x1 - x0 + 1, 1},
+                             {x0, y0, 1, y1 - y0 + 1}};
+  SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
+  SDL_RenderFillRects(gRenderer, sides, 4);
 }
 
 // The panel's picture at scale s with its top-left corner at (ox, oy) of
 // the current target: a dark see-through box, the texts (the mark only on
-// a new best) and a white frame 10 pixels inside. Into the panel texture
+// a new best); its frame is drawn apart (draw_frame). Into the panel texture
 // the box replaces the old picture; straight on the screen it is blended
 // over the scene.
 void Menu::draw_picture(int ox, int oy, double s) {
@@ -227,12 +294,6 @@ void Menu::draw_picture(int ox, int oy, double s) {
     t->render(ox + scaled(spots[i].x, s), oy + scaled(spots[i].y, s), scaled(t->get_width(), s),
               scaled(t->get_height(), s), nullptr);
   }
-  const int in = scaled(FRAME_INSET, s);
-  SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
-  SDL_RenderDrawLine(gRenderer, ox + in, oy + in, ox + w - in, oy + in);
-  SDL_RenderDrawLine(gRenderer, ox + w - in, oy + in, ox + w - in, oy + h - in);
-  SDL_RenderDrawLine(gRenderer, ox + w - in, oy + h - in, ox + in, oy + h - in);
-  SDL_RenderDrawLine(gRenderer, ox + in, oy + h - in, ox + in, oy + in);
 }
 
 bool Menu::update_scores() {
@@ -240,11 +301,13 @@ bool Menu::update_scores() {
     puts("ERROR:  Could not create current score text texture");
     return false;
   }
+  fit_value(TEXT_CURRENT);
   best_shown = gHighScore;
   if (!make_number(texts[TEXT_BEST], gHighScore)) {
     puts("ERROR:  Could not create high score text texture");
     return false;
   }
+  fit_value(TEXT_BEST);
   return true;
 }
 

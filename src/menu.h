@@ -43,10 +43,18 @@ class Menu {
   int get_pos_y() const { return pos_y; }
   int get_width() const { return shown_w; }
   int get_height() const { return shown_h; }
+  // Where the run's score (or the best) lies in the panel's picture.
+  SDL_Rect value_area(bool best) const;
 
  private:
+  // The texts for a run score and a best; false, after its error lines,
+  // when one cannot be made.
+  bool make_texts(int run, int best);
+  void make_panel();
   void draw_picture(int ox, int oy, double s);
+  void draw_frame();
   void place(int text, int x, int y);
+  void fit_value(int text);
   bool fits() const;
   void fit_window();
   int slide_distance(int dir) const;
@@ -65,4 +73,5 @@ class Menu {
   bool new_best;
   int distance;
   int direction;
+  int made_at;  // the world scale the texts and the picture were made at
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "face.h"
 #include "fit.h"
 #include "texture.h"
 #include "util.h"
@@ -17,7 +18,7 @@ Uint32 shown_at = 0;
 bool shown = false;
 std::vector<std::string> warned;  // the warnings shown so far
 std::deque<std::string> waiting;  // warnings to show once the note is free
-std::string text_shown;
+std::string text_shown;  // also to make the note again at a new scale
 
 // Opacity of the note and of its box as it fades out in its last moments.
 Uint8 fade(Uint8 full, Uint32 age) {
@@ -55,22 +56,32 @@ void warn_player(const char* text) {
 
 const std::string& note_text() { return text_shown; }
 
+// Only the picture changes: a note showing keeps its time.
+void remake_note() {
+  if (note == nullptr || gFontSmall == nullptr) return;
+  const bool was_shown = shown;
+  shown = note->create_texture_from_string(gFontSmall, text_shown.c_str(), colors[COLOR_WHITE]) && was_shown;
+}
+
 bool note_showing(Uint32 now) { return shown && now - shown_at < NOTE_MS; }
 
 void render_note() { render_note_at(SDL_GetTicks()); }
 
-// Centred on a dark box just above the ground line. In a window too narrow
-// for the text it shrinks to fit, so it stays whole at any window size.
+// On a dark box in the window's top right corner, where it never covers
+// the face: the face keeps to the middle column, so the box stays within
+// the half of the window beside it, and the text shrinks to fit there.
 SDL_Rect note_area() {
   if (note == nullptr) return SDL_Rect{0, 0, 0, 0};
   const int pad = note->get_height() / 4;
-  const int room = std::max(1, gWidth - 4 * pad);
+  const int face_w = gFace != nullptr ? gFace->get_width() : 0;
+  const int beside = (gWidth - face_w) / 2;
+  const int room = std::max(1, beside - 3 * pad);
   // Fitted to the width alone: one short line is never too tall for a window
   // of 240 px or more.
   const double s = fit_scale(note->get_width(), note->get_height(), room, INT_MAX);
   const int w = scaled(note->get_width(), s);
   const int h = scaled(note->get_height(), s);
-  return SDL_Rect{(gWidth - w) / 2 - pad, std::max(0, bHeight - h - 3 * pad), w + 2 * pad, h + 2 * pad};
+  return SDL_Rect{gWidth - pad - w - 2 * pad, pad, w + 2 * pad, h + 2 * pad};
 }
 
 void render_note_at(Uint32 now) {

@@ -24,6 +24,8 @@ void warn_player(const char* text);
 // Shows the next warning waiting, if the note is free at `now`; true when
 // it did. Drawing the note does this by itself.
 bool show_waiting(Uint32 now);
+// The note's picture made again at the fonts' new size.
+void remake_note();
 
 // Draws the note, if one is showing, over everything drawn before it.
 void render_note();

@@ -101,6 +101,12 @@ void render_pause_sign() {
   render_line(hint, l, scaled(2 * l.pad + title->get_height(), l.scale));
 }
 
+void remake_pause_sign() {
+  if (title == nullptr && hint == nullptr) return;
+  free_pause_sign();
+  load_pause_sign();
+}
+
 void free_pause_sign() {
   delete title;
   delete hint;

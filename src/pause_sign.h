@@ -10,4 +10,6 @@ bool load_pause_sign();
 void render_pause_sign();
 // Where the sign's box lies in the window; empty when it cannot be drawn.
 SDL_Rect pause_sign_box();
+// The two texts made again (at the fonts' new size), when they were made.
+void remake_pause_sign();
 void free_pause_sign();

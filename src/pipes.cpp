@@ -36,11 +36,14 @@ bool Pipes::init() {
 
 // The gap is a little wider in full screen, where the face is drawn larger.
 // The two draws come in a fixed order: jitter first, then the upper length.
-// In a window too low for that length the upper pipe is shortened.
+// A sky taller than 1280 x 720's lets the upper pipe grow by the extra
+// height, so gaps come as low above the ground as there. In a window too
+// low for that length the upper pipe is shortened so the whole gap lies
+// above the ground line and the pair can be passed.
 PipeStruct Pipes::next_pair() const {
   int base = gScale == 3 ? 150 : 120;
   int jitter = rand() % 20;
-  int upper = 200 + rand() % 200;
+  int upper = 200 + rand() % (200 + tall_sky_extra());
   int gap = base + jitter;
   upper = fitted_upper(upper, gap);
   int cw = top_texture != nullptr ? top_texture->get_width() : 0;
@@ -50,6 +53,8 @@ PipeStruct Pipes::next_pair() const {
   pair.scored = false;
   return pair;
 }
+
+int tall_sky_extra() { return std::max(0, bHeight - ground_line(DEFAULT_SCREEN_HEIGHT)); }
 
 void Pipes::add_pipes() { pairs.push_back(next_pair()); }
 

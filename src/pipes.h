@@ -14,6 +14,10 @@ struct PipeStruct {
   bool scored;
 };
 
+// How much longer than 399 px the upper pipe may be: the sky's height
+// above 576 px (1280 x 720's), 0 in lower skies.
+int tall_sky_extra();
+
 class Pipes {
  public:
   Pipes();

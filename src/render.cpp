@@ -82,66 +82,103 @@ void shrink_to(Texture* t, double s) {
   t->set_height(scaled(t->get_texture_height(), s));
 }
 
-// The start prompt and its shadow, centred on the ground strip, with the
-// gamepad button drawn under the prompt's gap when a pad is attached. A
-// window too narrow, or a ground strip too low, for the prompt and its
-// shadow (7 spare pixels across: centred, the shadow 4 to the right) gets
-// them shrunk as one with the button and the shadow's offset.
+// A text and its shadow at (x, y), both at scale s, the shadow `off`
+// pixels right and down.
+void render_shadowed(Texture* text, Texture* shadow, int x, int y, double s, int off) {
+  shrink_to(text, s);
+  shrink_to(shadow, s);
+  shadow->set_position(x + off, y + off);
+  text->set_position(x, y);
+  shadow->render_self();
+  text->render_self();
+}
+
+// The ground strip holds the start prompt and, under it, the line of the
+// other keys, each with its shadow, centred as one block. The gamepad
+// button is drawn under the prompt's gap when a pad is attached. A window
+// too narrow or a strip too low for the block shrinks it as one, the
+// shadows' offsets with it.
 void render_prompt() {
   if (gIntroText == nullptr || gIntroTextShadow == nullptr) return;
-  const int native_h = gIntroText->get_texture_height();
-  const double s =
-      fit_scale(gIntroText->get_texture_width() + 7, native_h + native_h / 2 + 4, gWidth, gHeight - bHeight);
-  const int off = std::max(1, scaled(4, s));
-  shrink_to(gIntroText, s);
-  shrink_to(gIntroTextShadow, s);
-  int sw = gIntroTextShadow->get_width();
-  int sh = gIntroTextShadow->get_height();
-  gIntroTextShadow->set_position((gWidth - sw) / 2 + off, sh / 2 + bHeight + off);
-  int tw = gIntroText->get_width();
-  int th = gIntroText->get_height();
-  gIntroText->set_position((gWidth - tw) / 2, th / 2 + bHeight);
+  const bool keys = gKeysText != nullptr && gKeysTextShadow != nullptr && gKeysText->is_loaded();
+  const int pw = gIntroText->get_texture_width();
+  const int ph = gIntroText->get_texture_height();
+  const int kw = keys ? gKeysText->get_texture_width() : 0;
+  const int kh = keys ? gKeysText->get_texture_height() : 0;
+  // The prompt with 7 spare pixels across (centred, its shadow 4 to the
+  // right) over the keys with 2 for theirs. Where the strip is too low for
+  // both, the prompt takes at most three fifths of it and the keys the rest,
+  // so the smaller line is shrunk less; each also fits the window's width.
+  const int room_h = gHeight - bHeight;
+  const int gap = kh / 4;
+  const bool fits = ph + 4 + gap + kh + 2 + ph / 2 <= room_h;
+  const double sp = fit_scale(pw + 7, ph + 4, gWidth, fits ? room_h : room_h * 3 / 5);
+  const int th = scaled(ph, sp);
+  const int off = std::max(1, scaled(4, sp));
+  const double sk = keys ? fit_scale(kw + 2, gap + kh + 2, gWidth, std::max(1, room_h - th - off)) : 1.0;
+  const int block_h = th + off + (keys ? scaled(gap + kh + 2, sk) : 0);
+  const int top = bHeight + std::max(0, (room_h - block_h) / 2);
+  const int tw = scaled(pw, sp);
+  const int tx = (gWidth - tw) / 2;
   if (open_pad_count() > 0 && gAButton != nullptr) {
-    int tx = gIntroText->get_pos_x();
-    int ty = gIntroText->get_pos_y();
     int x = static_cast<int>(static_cast<float>(tx + tw / 2.5));
-    gAButton->render(x, ty + th / 4, scaled(gAButton->get_width(), s), scaled(gAButton->get_height(), s), nullptr);
+    gAButton->render(x, top + th / 4, scaled(gAButton->get_width(), sp), scaled(gAButton->get_height(), sp), nullptr);
   }
-  gIntroTextShadow->render_self();
-  gIntroText->render_self();
+  render_shadowed(gIntroText, gIntroTextShadow, tx, top, sp, off);
+  if (!keys) return;
+  const int kx = (gWidth - scaled(kw, sk)) / 2;
+  render_shadowed(gKeysText, gKeysTextShadow, kx, top + th + off + scaled(gap, sk), sk, std::max(1, scaled(2, sk)));
 }
 
 // The credits box is half the window wide and a third of it high, from a
-// twentieth of the height down; its three lines are centred and lie one
-// line height apart and from the top. A box too narrow for its lines grows
-// (as far as the window allows) and one too low closes up the spacing, so
-// the lines stay inside their box in any window they fit; in a window
-// narrower than the widest line, all three are shrunk as one to fit.
+// twentieth of the height down, but ends above the face. It holds the
+// game's name as a title and the three credit lines under it, centred and
+// spaced evenly. A box too narrow for its lines grows (as far as the
+// window allows); where the room above the face is too low or the window
+// too narrow for them, title and lines are shrunk as one to fit.
 void render_credits() {
   Texture* lines[3] = {gCreditsText1, gCreditsText2, gCreditsText3};
-  int widest = 0;
+  const bool titled = gTitleText != nullptr && gTitleTextShadow != nullptr && gTitleText->is_loaded();
+  int widest = titled ? gTitleText->get_texture_width() + 4 : 0;
   int line_h = 0;
   for (Texture* t : lines) {
     if (t == nullptr) continue;
     widest = std::max(widest, t->get_texture_width());
     line_h = std::max(line_h, t->get_texture_height());
   }
-  const double s = fit_scale(widest, 3 * line_h, gWidth, gHeight - gHeight / 20);
+  const int title_h = titled ? gTitleText->get_texture_height() + 4 : 0;
+  const int top = gHeight / 20;
+  // The face bobs down from its start, never up: the box ends a little
+  // above that start.
+  const int face_top = gFace != nullptr ? gFace->get_default_pos_y() : gHeight / 2;
+  const int room_h = std::max(1, face_top - top - std::max(2, gHeight / 60));
+  // Title, three lines, and at least a quarter line of room between and
+  // around them.
+  const int stack_h = title_h + 3 * line_h + 5 * (line_h / 4);
+  const double s = fit_scale(widest + line_h, stack_h, gWidth, room_h);
   for (Texture* t : lines) {
     if (t != nullptr) shrink_to(t, s);
   }
   widest = scaled(widest, s);
   line_h = scaled(line_h, s);
+  const int shown_title_h = scaled(title_h, s);
   const int box_w = std::min(gWidth, std::max(gWidth / 2, widest + 2 * line_h));
-  const int box_h = std::max(gHeight / 3, 3 * line_h);
-  SDL_Rect box = {(gWidth - box_w) / 2, gHeight / 20, box_w, box_h};
+  const int box_h = std::max(std::min(gHeight / 3, room_h), scaled(stack_h, s));
+  SDL_Rect box = {(gWidth - box_w) / 2, top, box_w, box_h};
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 192);
   SDL_RenderFillRect(gRenderer, &box);
-  const int spacing = std::min(line_h, (box.h - 3 * line_h) / 4);
+  const int gap = (box.h - shown_title_h - 3 * line_h) / 5;
+  int y = box.y + gap;
+  if (titled) {
+    const int off = std::max(1, scaled(4, s));
+    const int w = scaled(gTitleText->get_texture_width(), s);
+    render_shadowed(gTitleText, gTitleTextShadow, box.x + (box.w - w - off) / 2, y, s, off);
+    y += shown_title_h + gap;
+  }
   for (int i = 0; i < 3; ++i) {
     Texture* t = lines[i];
     if (t == nullptr) continue;
-    t->set_position(box.x + (box.w - t->get_width()) / 2, box.y + spacing + i * (line_h + spacing));
+    t->set_position(box.x + (box.w - t->get_width()) / 2, y + i * (line_h + gap));
   }
   for (Texture* t : lines) render_self_of(t);
 }

@@ -3,12 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "files.h"
 #include "note.h"
 #include "paths.h"
-#include "resize.h"
 #include "saver.h"
 #include "util.h"
 
@@ -46,12 +46,43 @@ constexpr Field on_off_field(const char* name) {
   return Field{name, &parse_on_off<member>, &format_on_off<member>};
 }
 
-// Every setting, in the order a new file lists them.
+bool parse_pair(const std::string& value, char separator, bool sign, int& a, int& b);
+
+// "window_size = WxH": written once the game has quit in a window.
+bool parse_window_size(const std::string& value, Settings& s) {
+  int w = 0;
+  int h = 0;
+  if (!parse_pair(value, 'x', false, w, h) || w < 1 || h < 1) return false;
+  s.window_w = w;
+  s.window_h = h;
+  return true;
+}
+
+std::string format_window_size(const Settings& s) {
+  return s.window_w > 0 ? std::to_string(s.window_w) + "x" + std::to_string(s.window_h) : std::string();
+}
+
+// "window_position = X,Y": where the window was, when the window system
+// told.
+bool parse_window_position(const std::string& value, Settings& s) {
+  s.window_placed = parse_pair(value, ',', true, s.window_x, s.window_y);
+  return s.window_placed;
+}
+
+std::string format_window_position(const Settings& s) {
+  return s.window_w > 0 && s.window_placed ? std::to_string(s.window_x) + "," + std::to_string(s.window_y)
+                                           : std::string();
+}
+
+// Every setting, in the order a new file lists them. A format that gives
+// no value leaves the setting out of the file.
 const Field FIELDS[] = {
     on_off_field<&Settings::music>("music"),
     on_off_field<&Settings::sounds>("sounds"),
     on_off_field<&Settings::fullscreen>("fullscreen"),
     on_off_field<&Settings::mouse_capture>("mouse_capture"),
+    Field{"window_size", &parse_window_size, &format_window_size},
+    Field{"window_position", &parse_window_position, &format_window_position},
 };
 
 const Field* field_named(const std::string& name) {
@@ -84,6 +115,32 @@ bool is_name(const std::string& name) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
   }
   return true;
+}
+
+// A whole number of at most SETTINGS_MAX_WINDOW, with a sign when `sign`
+// allows one, from s[at], which ends at the first character after it.
+bool parse_number(const std::string& s, size_t& at, bool sign, int& out) {
+  bool negative = false;
+  if (sign && at < s.size() && (s[at] == '-' || s[at] == '+')) negative = s[at++] == '-';
+  const size_t first = at;
+  long value = 0;
+  while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at])) && at - first < 6) {
+    value = value * 10 + (s[at++] - '0');
+  }
+  if (at == first || value > SETTINGS_MAX_WINDOW) return false;
+  out = static_cast<int>(negative ? -value : value);
+  return true;
+}
+
+// "W x H" or "X , Y", blanks allowed around the separator.
+bool parse_pair(const std::string& value, char separator, bool sign, int& a, int& b) {
+  size_t at = 0;
+  if (!parse_number(value, at, sign, a)) return false;
+  while (at < value.size() && value[at] == ' ') ++at;
+  if (at >= value.size() || value[at] != separator) return false;
+  ++at;
+  while (at < value.size() && value[at] == ' ') ++at;
+  return parse_number(value, at, sign, b) && at == value.size();
 }
 
 // The setting a line of the file names, with its value: an empty name for a
@@ -214,15 +271,19 @@ bool parse_settings(const std::string& text, Settings& out, int& bad_line) {
 
 std::string format_settings(const Settings& s) {
   std::string text = "# Bonkhead settings\n";
-  for (const Field& f : FIELDS) text += std::string(f.name) + " = " + f.format(s) + "\n";
+  for (const Field& f : FIELDS) {
+    const std::string value = f.format(s);
+    if (!value.empty()) text += std::string(f.name) + " = " + value + "\n";
+  }
   return text;
 }
 
 std::vector<SettingLine> changed_settings(const Settings& from, const Settings& to) {
   std::vector<SettingLine> changes;
   for (const Field& f : FIELDS) {
+    // A setting without a value (no window kept yet) has no line to write.
     const std::string value = f.format(to);
-    if (value != f.format(from)) changes.emplace_back(f.name, value);
+    if (!value.empty() && value != f.format(from)) changes.emplace_back(f.name, value);
   }
   return changes;
 }
@@ -287,9 +348,10 @@ void load_settings() {
   kept = read_settings(config_file(PREFS_FILE));
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
-  set_fullscreen_switch(kept.fullscreen);
   gCaptureMouse = kept.mouse_capture;
 }
+
+const Settings& kept_settings() { return kept; }
 
 void keep_setting(Setting which) {
   Settings next = kept;
@@ -311,6 +373,21 @@ void keep_setting(Setting which) {
       show_note(gCaptureMouse ? "Mouse held in play" : "Mouse free in play");
       break;
   }
+  const std::vector<SettingLine> changes = changed_settings(kept, next);
+  if (changes.empty()) return;
+  kept = next;
+  save_settings(changes, kept);
+}
+
+void keep_window(int w, int h, bool placed, int x, int y) {
+  if (w < 1 || h < 1 || w > SETTINGS_MAX_WINDOW || h > SETTINGS_MAX_WINDOW) return;
+  placed = placed && std::abs(x) <= SETTINGS_MAX_WINDOW && std::abs(y) <= SETTINGS_MAX_WINDOW;
+  Settings next = kept;
+  next.window_w = w;
+  next.window_h = h;
+  next.window_placed = placed;
+  next.window_x = placed ? x : 0;
+  next.window_y = placed ? y : 0;
   const std::vector<SettingLine> changes = changed_settings(kept, next);
   if (changes.empty()) return;
   kept = next;

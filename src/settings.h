@@ -1,18 +1,23 @@
-// The player's settings, kept between runs: music, sound effects and full
-// screen. They live in a small text file (PREFS_FILE, in the folder of
-// config_file), one "name = on" or "name = off" line each:
+// The player's settings, kept between runs: music, sound effects, full
+// screen and the window's size and place. They live in a small text file
+// (PREFS_FILE, in the folder of config_file), one "name = value" line each:
 //
 //   # Bonkhead settings
 //   music = on
 //   sounds = on
 //   fullscreen = off
 //   mouse_capture = on
+//   window_size = 800x600
+//   window_position = 50,50
 //
-// The file is read once at start-up and saved only when a setting changes.
-// A save changes only the lines of the settings that changed: the rest of
-// the file (comments, names of a later version, another copy's change)
-// stays as it is. A new setting is a field here and one line in the table
-// of settings.cpp.
+// The two window lines are there once the game has quit in a window of its
+// own size or place. The file is read once at start-up and saved only when
+// a setting changes. A save changes only the lines of the settings that
+// changed: the rest of the file (comments, names of a later version,
+// another copy's change) stays as it is. A new setting is a field here and
+// one line in the table of settings.cpp. This module only keeps the
+// settings: the window and the sounds take theirs from it and tell it
+// their changes.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +30,12 @@ struct Settings {
   bool sounds = true;
   bool fullscreen = false;
   bool mouse_capture = true;
+  // The window's size and place when it last closed; a width of 0 is none.
+  int window_w = 0;
+  int window_h = 0;
+  int window_x = 0;
+  int window_y = 0;
+  bool window_placed = false;  // window_x and window_y hold a place
 };
 
 bool operator==(const Settings& a, const Settings& b);
@@ -60,11 +71,24 @@ std::string merge_settings(const std::string& text, const std::vector<SettingLin
 // also, after one warning, when it cannot be read, is too large or garbled.
 Settings read_settings(const std::string& path);
 
-// Start-up, before the window opens: reads the settings file and sets
-// gPlayMusic, gPlaySounds, gFullscreen, gScale and gCaptureMouse from it. With gMute this
-// run starts silent whatever the file says; the file keeps its values.
+// The largest window side and place the file holds; beyond that a line
+// is garbled.
+constexpr int SETTINGS_MAX_WINDOW = 32767;
+
+// Start-up, before the window opens: reads the settings file, keeps what it
+// holds and sets gPlayMusic, gPlaySounds and gCaptureMouse from it. With
+// gMute this run starts silent whatever the file says; the file keeps its
+// values.
 void load_settings();
+
+// What the file holds, or is to hold: the last load, with every change
+// since.
+const Settings& kept_settings();
 
 // After M, S, F or G: the new value of that switch is kept, saved when it
 // differs from the file's, and shown in a note.
 void keep_setting(Setting which);
+
+// At exit: the window's size and, when known, its place are kept and saved
+// when they differ from the file's. No note.
+void keep_window(int w, int h, bool placed, int x, int y);

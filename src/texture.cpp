@@ -16,6 +16,9 @@ Texture::Texture()
       texture_height(0),
       width(0),
       height(0),
+      density(1),
+      pixel_width(0),
+      pixel_height(0),
       fading(false),
       flashing(false),
       flash_ticks(0),
@@ -40,7 +43,8 @@ void Texture::free_texture() {
     SDL_DestroyTexture(texture);
     texture = nullptr;
   }
-  texture_width = texture_height = width = height = 0;
+  texture_width = texture_height = width = height = pixel_width = pixel_height = 0;
+  density = 1;
 }
 
 // Turns a decoded surface into the GPU texture and takes its size. The
@@ -51,8 +55,8 @@ bool Texture::store_surface(SDL_Surface* surface) {
     printf("ERROR:  Cannot create texture from surface.  SDL Error:  %s\n", SDL_GetError());
     return false;
   }
-  texture_width = width = surface->w;
-  texture_height = height = surface->h;
+  texture_width = width = pixel_width = surface->w;
+  texture_height = height = pixel_height = surface->h;
   return true;
 }
 
@@ -80,8 +84,8 @@ bool Texture::create_texture_from_file(const char* path, bool scan) {
   if (alpha == ALPHA_HARD && filter != SDL_ScaleModeNearest) alpha = ALPHA_SOFT;
   choose_blend(255);
   if (scan) generate_colliders(surface, surface->w);
-  texture_width = width = surface->w;
-  texture_height = height = surface->h;
+  texture_width = width = pixel_width = surface->w;
+  texture_height = height = pixel_height = surface->h;
   SDL_FreeSurface(surface);
   return true;
 }
@@ -96,6 +100,13 @@ bool Texture::create_texture_from_string(TTF_Font* font, const char* text, SDL_C
   bool ok = store_surface(surface);
   alpha = ALPHA_SOFT;
   SDL_FreeSurface(surface);
+  // The fonts are at the world scale: the text's world size is its
+  // picture's divided by it, rounded up so a layout never gives it less.
+  density = gWorldScale;
+  if (ok && density > 1) {
+    texture_width = width = (pixel_width + density - 1) / density;
+    texture_height = height = (pixel_height + density - 1) / density;
+  }
   // A text shrunk to fit a small window stays readable when filtered; at
   // its own size the filter draws the very same pixels.
   if (ok) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -106,6 +117,14 @@ void Texture::render_self() { render(pos_x, pos_y, width, height, nullptr); }
 
 void Texture::render(int x, int y, int w, int h, SDL_Rect* clip) {
   if (texture == nullptr) return;
+  // A text made at a larger scale, drawn at its own size, covers exactly
+  // its picture's pixels: sharp, not filtered.
+  if (density > 1 && w == texture_width && h == texture_height && clip == nullptr) {
+    const float d = static_cast<float>(density);
+    SDL_FRect exact = {static_cast<float>(x), static_cast<float>(y), pixel_width / d, pixel_height / d};
+    SDL_RenderCopyF(gRenderer, texture, nullptr, &exact);
+    return;
+  }
   SDL_Rect dst = {x, y, w, h};
   SDL_RenderCopy(gRenderer, texture, clip, &dst);
 }

@@ -84,6 +84,10 @@ class Texture {
   std::vector<Collider> get_pixel_colliders() const { return colliders; }
   void generate_colliders(SDL_Surface* surface, int count);
 
+  // Window pixels per world pixel of the picture: a text made while the
+  // world is drawn k times larger has k. Its sizes above are world pixels.
+  int get_density() const { return density; }
+
   // True while an SDL texture is loaded.
   bool is_loaded() const { return texture != nullptr; }
 
@@ -100,6 +104,8 @@ class Texture {
   int pos_x, pos_y;
   int texture_width, texture_height;
   int width, height;
+  int density;
+  int pixel_width, pixel_height;  // of the SDL texture
   bool fading;
   bool flashing;
   int flash_ticks;

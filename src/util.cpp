@@ -6,6 +6,7 @@ int gWidth = DEFAULT_SCREEN_WIDTH;
 int gHeight = DEFAULT_SCREEN_HEIGHT;
 int bHeight = ground_line(DEFAULT_SCREEN_HEIGHT);
 int gScale = 4;
+int gWorldScale = 1;
 int gMoveSpeed = DEFAULT_MOVE_SPEED;
 int gTPF = DEFAULT_TPF;
 
@@ -52,3 +53,7 @@ Texture* gIntroTextShadow = nullptr;
 Texture* gCreditsText1 = nullptr;
 Texture* gCreditsText2 = nullptr;
 Texture* gCreditsText3 = nullptr;
+Texture* gTitleText = nullptr;
+Texture* gTitleTextShadow = nullptr;
+Texture* gKeysText = nullptr;
+Texture* gKeysTextShadow = nullptr;

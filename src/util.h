@@ -55,6 +55,9 @@ extern int gWidth;
 extern int gHeight;
 extern int bHeight;  // the ground line: gHeight - gHeight / 5
 extern int gScale;
+// Window pixels per world pixel: the window is laid out and played at its
+// size divided by this, and drawn this many times larger (see world.h).
+extern int gWorldScale;
 extern int gMoveSpeed;
 extern int gTPF;
 
@@ -106,6 +109,12 @@ extern Texture* gIntroTextShadow;
 extern Texture* gCreditsText1;
 extern Texture* gCreditsText2;
 extern Texture* gCreditsText3;
+// The intro's title (the game's name) and its line of keys, each with a
+// shadow.
+extern Texture* gTitleText;
+extern Texture* gTitleTextShadow;
+extern Texture* gKeysText;
+extern Texture* gKeysTextShadow;
 
 // The ground line for a window height; the bottom fifth is ground.
 int ground_line(int height);

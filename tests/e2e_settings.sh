@@ -55,8 +55,8 @@ key f
 eventually saved "fullscreen = on" || fail "F was not saved: $(cat "$PREFS")"
 key g
 eventually saved "mouse_capture = off" || fail "G was not saved: $(cat "$PREFS")"
-# Xvfb runs no window manager to carry out the switch, so the window keeps
-# its size here (the tests in the process check the start in full screen).
+# Xvfb runs no window manager to carry out the switch: the game covers the
+# screen itself (e2e_window.sh checks how).
 shot note-fullscreen
 quit_game
 echo "M, S, F, G saved: $(grep -v '^#' "$PREFS" | paste -sd' ')"

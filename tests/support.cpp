@@ -105,6 +105,7 @@ void reset_globals() {
   gWidth = DEFAULT_SCREEN_WIDTH;
   gHeight = DEFAULT_SCREEN_HEIGHT;
   bHeight = ground_line(gHeight);
+  gWorldScale = 1;
   gScale = 4;
   gMoveSpeed = DEFAULT_MOVE_SPEED;
   gTPF = DEFAULT_TPF;
@@ -178,6 +179,10 @@ void free_shared_assets() {
   delete_texture(gCreditsText1);
   delete_texture(gCreditsText2);
   delete_texture(gCreditsText3);
+  delete_texture(gTitleText);
+  delete_texture(gTitleTextShadow);
+  delete_texture(gKeysText);
+  delete_texture(gKeysTextShadow);
   free_pause_sign();
   delete gFiles;
   gFiles = nullptr;

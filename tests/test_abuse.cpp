@@ -23,6 +23,7 @@
 #include "hud.h"
 #include "menu.h"
 #include "reset.h"
+#include "world.h"
 
 namespace {
 
@@ -117,15 +118,19 @@ TEST_F(AbuseResize, StormsOnBothScreensByDayAndNightAliveAndDead) {
     }
     run_frame();
 
-    ASSERT_EQ(gWidth, size.x);
-    ASSERT_EQ(gHeight, size.y);
-    ASSERT_EQ(bHeight, size.y - size.y / 5);
+    // A window of 2560 x 1440 or more plays a world a whole number of
+    // times smaller.
+    const World world = world_for_window(size.x, size.y);
+    ASSERT_EQ(gWorldScale, world.scale);
+    ASSERT_EQ(gWidth, world.width);
+    ASSERT_EQ(gHeight, world.height);
+    ASSERT_EQ(bHeight, world.height - world.height / 5);
     ASSERT_EQ(currentScreen, screen) << "a size change keeps the screen";
     ASSERT_TRUE(gFace && gPipes && gGround && gHud && gMenu && gClouds && gBuildings && gBushes);
-    ASSERT_EQ(gFace->get_default_pos_x(), (size.x - gFace->get_width()) / 2);
-    ASSERT_EQ(gFace->get_default_pos_y(), (size.y - gFace->get_height()) / 2);
+    ASSERT_EQ(gFace->get_default_pos_x(), (world.width - gFace->get_width()) / 2);
+    ASSERT_EQ(gFace->get_default_pos_y(), (world.height - gFace->get_height()) / 2);
     ASSERT_EQ(gGround->get_tiles().front().y, bHeight);
-    ASSERT_EQ(gMenu->get_pos_x(), (size.x - gMenu->get_width()) / 2);
+    ASSERT_EQ(gMenu->get_pos_x(), (world.width - gMenu->get_width()) / 2);
     nights += currentTimeOfDay == TIME_NIGHT ? 1 : 0;
 
     // A cloud and a pipe pair made at this size at once, without waiting
@@ -161,7 +166,7 @@ TEST_F(AbuseResize, StormsOnBothScreensByDayAndNightAliveAndDead) {
       run_frame();
       // In a window this low a new face is born on the ground and dies in
       // its first frame; above it the restart shows as a live face.
-      if (size.y >= 240) {
+      if (world.height >= 240) {
         ASSERT_TRUE(gFace->is_alive()) << "the restart";
       }
     }

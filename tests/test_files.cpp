@@ -88,9 +88,11 @@ TEST_F(ObjFiles, ReadsFourLittleEndianSignedBytes) {
       {"empty", true, "", false, 7},
       {"short", true, bytes({0x2A, 0, 0}), false, 7},
       {"longer", true, bytes({0x2A, 0, 0, 0, 0xFF, 0x01}), true, 42},
-      {"minus one", true, bytes({0xFF, 0xFF, 0xFF, 0xFF}), true, -1},
       {"all four bytes", true, bytes({0x78, 0x56, 0x34, 0x12}), true, 0x12345678},
-      {"lowest", true, bytes({0, 0, 0, 0x80}), true, INT_MIN},
+      {"highest", true, bytes({0xFF, 0xFF, 0xFF, 0x7F}), true, INT_MAX},
+      // Below 0 is no score: one warning, and the best starts from 0.
+      {"minus one", true, bytes({0xFF, 0xFF, 0xFF, 0xFF}), true, 0},
+      {"lowest", true, bytes({0, 0, 0, 0x80}), true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +104,27 @@ TEST_F(ObjFiles, ReadsFourLittleEndianSignedBytes) {
     std::string out = output_of([&] { ok = f.read_score(); });
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(gHighScore, c.score);
-    EXPECT_EQ(out, c.ok ? "" : kReadWarning);
+    const bool negative = c.content.size() >= 4 && (static_cast<unsigned char>(c.content[3]) & 0x80) != 0;
+    const std::string warning =
+        negative ? "WARNING:  The data file 'data/bh.dat' holds no score (" +
+                       std::to_string(c.content[0] == 0 ? INT_MIN : -1) + "); starting from 0\n"
+                 : (c.ok ? "" : kReadWarning);
+    EXPECT_EQ(out, warning);
   }
+}
+
+// A file holding a best below 0 is saved over by the first new best, and
+// the panel of a run of 0 shows no "New best" over it.
+TEST_F(ObjFiles, ABestBelowZeroIsSavedOverByTheNextBest) {
+  write_file("data/bh.dat", bytes({0xFF, 0xFF, 0xFF, 0xFF}));
+  Files f;
+  output_of([&] { f.read_score(); });
+  ASSERT_EQ(gHighScore, 0);
+  EXPECT_TRUE(f.save_new_best());
+  EXPECT_EQ(read_file("data/bh.dat"), bytes({0xFF, 0xFF, 0xFF, 0xFF})) << "saved without a new best";
+  gHighScore = 1;
+  EXPECT_TRUE(f.save_new_best());
+  EXPECT_EQ(read_file("data/bh.dat"), bytes({1, 0, 0, 0}));
 }
 
 // Every score goes to the real file as four little-endian bytes and comes
@@ -122,9 +143,7 @@ TEST_F(ObjFiles, ScoresRoundTripThroughTheFile) {
                         {256, bytes({0, 1, 0, 0})},
                         {65535, bytes({0xFF, 0xFF, 0, 0})},
                         {0x12345678, bytes({0x78, 0x56, 0x34, 0x12})},
-                        {INT_MAX, bytes({0xFF, 0xFF, 0xFF, 0x7F})},
-                        {-1, bytes({0xFF, 0xFF, 0xFF, 0xFF})},
-                        {INT_MIN, bytes({0, 0, 0, 0x80})}};
+                        {INT_MAX, bytes({0xFF, 0xFF, 0xFF, 0x7F})}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);
     std::remove("data/bh.dat");

@@ -506,4 +506,107 @@ TEST_F(ObjMenuLoaded, ShrunkAsOneInsideSmallWindows) {
   }
 }
 
+bool is_white(Uint32 p) { return red_of(p) > 235 && green_of(p) > 235 && blue_of(p) > 235; }
+
+// The white frame shows on all four sides at every size from 320 x 240,
+// whether the panel is shrunk or not: along each side, most of the pixels
+// of one row or column near where the frame belongs are white.
+TEST_F(ObjMenuLoaded, FrameShowsOnAllFourSidesAtEverySize) {
+  for (SDL_Point size : {SDL_Point{320, 240}, SDL_Point{400, 300}, SDL_Point{480, 800}, SDL_Point{640, 480},
+                         SDL_Point{1280, 720}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    gWidth = size.x;
+    gHeight = size.y;
+    bHeight = ground_line(size.y);
+    Menu menu;
+    ASSERT_TRUE(menu.init());
+    const std::vector<Uint32> screen = draw_resting_panel(menu);
+    const int px = menu.get_pos_x();
+    const int py = menu.get_pos_y();
+    const int w = menu.get_width();
+    const int h = menu.get_height();
+    // The best share of white along one line of each side, within the
+    // outer quarter of the panel on that side.
+    auto best_row = [&](int from, int to) {
+      double best = 0;
+      for (int y = from; y <= to; ++y) {
+        int white = 0;
+        for (int x = px + w / 4; x < px + 3 * w / 4; ++x) white += is_white(screen[size_t(y * 1280 + x)]) ? 1 : 0;
+        best = std::max(best, white / double(w / 2));
+      }
+      return best;
+    };
+    auto best_column = [&](int from, int to) {
+      double best = 0;
+      for (int x = from; x <= to; ++x) {
+        int white = 0;
+        for (int y = py + h / 4; y < py + 3 * h / 4; ++y) white += is_white(screen[size_t(y * 1280 + x)]) ? 1 : 0;
+        best = std::max(best, white / double(h / 2));
+      }
+      return best;
+    };
+    EXPECT_GT(best_row(py, py + h / 8), 0.9) << "top";
+    EXPECT_GT(best_row(py + h - 1 - h / 8, py + h - 1), 0.9) << "bottom";
+    EXPECT_GT(best_column(px, px + w / 8), 0.9) << "left";
+    EXPECT_GT(best_column(px + w - 1 - w / 8, px + w - 1), 0.9) << "right";
+  }
+}
+
+// The largest best and score there are fit whole: on the panel, each value
+// stays inside the frame and in its own half; the score display stays
+// inside the narrowest window.
+TEST_F(ObjMenuLoaded, AnyBestFitsThePanelAndTheScoreDisplay) {
+  for (SDL_Point size : {SDL_Point{320, 240}, SDL_Point{1280, 720}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    gWidth = size.x;
+    gHeight = size.y;
+    bHeight = ground_line(size.y);
+    gHighScore = 2147483647;
+    Hud hud;
+    ASSERT_TRUE(hud.init());
+    hud.set_score(2147483647);
+    hud.update();
+    const SDL_Rect drawn = hud.drawn();
+    EXPECT_GE(drawn.x, 0);
+    EXPECT_LE(drawn.x + drawn.w + 4, size.x) << "the score display, shadow included";
+    const std::vector<Uint32> digits = hud_picture(hud);
+    int outside = 0;
+    for (int y = 0; y < 720; ++y) {
+      for (int x = size.x; x < 1280; ++x) outside += is_white(digits[size_t(y * 1280 + x)]) ? 1 : 0;
+    }
+    EXPECT_EQ(outside, 0) << "score drawn outside the window";
+    Menu menu;
+    ASSERT_TRUE(menu.init());
+    const std::vector<Uint32> screen = draw_resting_panel(menu);
+    const int px = menu.get_pos_x();
+    const int py = menu.get_pos_y();
+    const int w = menu.get_width();
+    const int h = menu.get_height();
+    // Each value inside the frame, in its own half of the picture.
+    const int native_w = gMenu->get_width();
+    for (bool best : {false, true}) {
+      SCOPED_TRACE(best ? "best" : "run");
+      const SDL_Rect v = menu.value_area(best);
+      EXPECT_GT(v.w, 0);
+      EXPECT_GE(v.x, best ? native_w / 2 : 10);
+      EXPECT_LE(v.x + v.w, best ? native_w - 10 : native_w / 2);
+    }
+    // Between the frame and the panel's edge, left and right, nothing white.
+    const int in = std::max(1, 10 * w / gMenu->get_width()) - 1;
+    int past = 0;
+    for (int y = py + h / 8; y < py + h / 2; ++y) {
+      for (int d = 0; d < in - 1; ++d) {
+        past += is_white(screen[size_t(y * 1280 + px + d)]) ? 1 : 0;
+        past += is_white(screen[size_t(y * 1280 + px + w - 1 - d)]) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(past, 0) << "a value past the frame";
+    // Both values show, the left one within the left half.
+    const Ink left = white_ink(screen, 1280, SDL_Rect{px + in + 2, py + h / 5, w / 2 - in - 2, h / 4});
+    const Ink right = white_ink(screen, 1280, SDL_Rect{px + w / 2, py + h / 5, w / 2 - in - 2, h / 4});
+    EXPECT_LE(left.left, left.right);
+    EXPECT_LE(right.left, right.right);
+  }
+}
+
 }  // namespace

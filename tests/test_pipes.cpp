@@ -88,6 +88,38 @@ TEST_F(ObjPipes, PairsFollowTheRandomDrawOrder) {
   }
 }
 
+// A sky taller than 1280 x 720's lets the upper pipe grow by the extra
+// height, so the lowest gaps lie as far above the ground line as there
+// (within the gap's jitter); 720 and lower skies keep 200 to 399.
+TEST_F(ObjPipes, TallSkiesHoldGapsDownToTheGround) {
+  struct Case {
+    int height;
+    int longest;  // the longest upper pipe the draws can give
+  };
+  for (const Case c : {Case{720, 399}, Case{1080, 399 + 288}, Case{1440, 399 + 576}}) {
+    SCOPED_TRACE(testing::Message() << "height " << c.height);
+    gHeight = c.height;
+    bHeight = ground_line(c.height);
+    gScale = 4;
+    Pipes p;
+    ASSERT_TRUE(p.init());
+    srand(5);
+    for (int i = 0; i < 3000; ++i) p.add_pipes();
+    int longest = 0;
+    int lowest_gap_end = 0;
+    for (const PipeStruct& pair : p.get_pairs()) {
+      longest = std::max(longest, pair.top.h);
+      lowest_gap_end = std::max(lowest_gap_end, pair.bottom.y);
+      EXPECT_GE(pair.bottom.h, 0);
+    }
+    EXPECT_LE(longest, c.longest);
+    EXPECT_GE(longest, c.longest - 5) << "the longest lengths are never drawn";
+    if (c.height >= 720) {
+      EXPECT_LE(bHeight - lowest_gap_end, 576 - (399 + 139) + 20) << "no gap near the ground";
+    }
+  }
+}
+
 // Where the drawn upper length leaves no whole gap above the ground line,
 // the upper pipe is shortened to put the gap's lower edge on it; the two
 // draws and their order stay, and a window tall enough gets the pairs the

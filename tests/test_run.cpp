@@ -131,7 +131,6 @@ TEST_F(IntroCredits, LinesStayInsideTheirBox) {
   const SDL_Color sky = {153, 204, 255, 255};
   auto dark = [](Uint8 c, Uint8 of) { return std::abs(static_cast<int>(c) - of * 63 / 255) <= 2; };
   Texture* lines[3] = {gCreditsText1, gCreditsText2, gCreditsText3};
-  const int line_h = gCreditsText1->get_height();
   const SDL_Point sizes[] = {{1280, 720}, {1279, 720}, {800, 600}, {640, 720},
                              {640, 480},  {1280, 400}, {800, 300}, {400, 222}};
   for (SDL_Point size : sizes) {
@@ -163,8 +162,9 @@ TEST_F(IntroCredits, LinesStayInsideTheirBox) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(testing::Message() << "line " << i + 1);
       const Texture* t = lines[i];
-      if (size.x == 1280 && size.y == 720) {
-        EXPECT_EQ(t->get_pos_y(), 36 + (2 * i + 1) * line_h);
+      if (size.x == 1280 && size.y == 720 && i > 0) {
+        EXPECT_EQ(t->get_pos_y() - lines[i - 1]->get_pos_y(), lines[1]->get_pos_y() - lines[0]->get_pos_y())
+            << "evenly spaced";
       }
       if (t->get_width() > size.x) continue;
       EXPECT_GE(t->get_pos_x(), box.x);
@@ -195,7 +195,8 @@ TEST_F(IntroCredits, TextsInsideEveryWindowFrom320x240) {
       EXPECT_GE(t->get_pos_y(), 0);
       EXPECT_LE(t->get_pos_x() + t->get_width(), size.x);
       EXPECT_LE(t->get_pos_y() + t->get_height(), size.y);
-      EXPECT_GE(t->get_height(), 20) << "too small to read";
+      // The credits share the room above the face with the title.
+      EXPECT_GE(t->get_height(), 12) << "too small to read";
       EXPECT_NEAR(t->get_width() * t->get_texture_height() / t->get_texture_width(), t->get_height(), 1)
           << "not shrunk as one";
     }
@@ -203,9 +204,12 @@ TEST_F(IntroCredits, TextsInsideEveryWindowFrom320x240) {
     if (size.x == 1280 && size.y == 720) {
       EXPECT_EQ(gIntroText->get_width(), tw);
       EXPECT_EQ(gIntroText->get_pos_x(), (1280 - tw) / 2);
-      EXPECT_EQ(gIntroText->get_pos_y(), th / 2 + 576);
+      // The prompt and the keys under it, centred as one in the strip.
+      const int block = gKeysTextShadow->get_pos_y() + gKeysTextShadow->get_height() - gIntroText->get_pos_y();
+      EXPECT_EQ(gIntroText->get_pos_y(), 576 + (144 - block) / 2);
       EXPECT_EQ(gIntroTextShadow->get_pos_x(), (1280 - tw) / 2 + 4);
-      EXPECT_EQ(gIntroTextShadow->get_pos_y(), th / 2 + 576 + 4);
+      EXPECT_EQ(gIntroTextShadow->get_pos_y(), gIntroText->get_pos_y() + 4);
+      EXPECT_GT(th, 0);
       for (size_t i = 2; i < 5; ++i) EXPECT_EQ(texts[i]->get_width(), texts[i]->get_texture_width());
     }
     expect_nothing_outside(screen, size, sky);

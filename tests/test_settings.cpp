@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "face.h"
 #include "init.h"
 #include "note.h"
 #include "object_fixture.h"
@@ -124,6 +125,31 @@ TEST(SettingsText, GarbledTextsNeverCrash) {
   EXPECT_GT(refused, 10000) << "random bytes were taken for settings";
 }
 
+// The window's size and place come back as they were saved; a window line
+// out of its range garbles the file like any other bad line.
+TEST(SettingsText, WindowLinesRoundTripAndRefuseNonsense) {
+  Settings s;
+  s.window_w = 800;
+  s.window_h = 600;
+  s.window_placed = true;
+  s.window_x = -20;
+  s.window_y = 50;
+  Settings back;
+  int bad = 0;
+  ASSERT_TRUE(parse_settings(format_settings(s), back, bad));
+  EXPECT_TRUE(back == s);
+  EXPECT_EQ(back.window_x, -20);
+  ASSERT_TRUE(parse_settings("window_size = 320 x 240\n", back, bad));
+  EXPECT_EQ(back.window_w, 320);
+  EXPECT_FALSE(back.window_placed);
+  for (const char* text : {"window_size = 0x600\n", "window_size = 800\n", "window_size = 800x-6\n",
+                           "window_size = 99999x600\n", "window_position = 1,2,3\n", "window_position = a,b\n",
+                           "window_size = 800x600 on\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(parse_settings(text, back, bad));
+  }
+}
+
 // The real file in a scratch copy of data/, read the way start-up reads it.
 class SettingsFile : public GameTest {
  protected:
@@ -141,6 +167,7 @@ class SettingsFile : public GameTest {
   static std::string load() {
     testing::internal::CaptureStdout();
     load_settings();
+    take_saved_window();
     return testing::internal::GetCapturedStdout();
   }
 
@@ -237,6 +264,7 @@ TEST_F(SettingsInGame, RoundTripThroughTheFile) {
 
   reset_globals();
   load_settings();
+  take_saved_window();
   EXPECT_FALSE(gPlayMusic);
   EXPECT_FALSE(gPlaySounds);
   EXPECT_TRUE(gFullscreen);
@@ -306,6 +334,10 @@ TEST_F(SettingsInGame, NoteStaysInsideTheWindow) {
     EXPECT_LE(box.x + box.w, gWidth);
     EXPECT_LE(box.y + box.h, bHeight) << "over the ground";
     EXPECT_GT(box.h, 0);
+    // The face keeps to the middle column, anywhere from the top of the sky
+    // to the ground: the note lies beside it.
+    const int face_left = (gWidth - gFace->get_width()) / 2;
+    EXPECT_TRUE(box.x >= face_left + gFace->get_width() || box.x + box.w <= face_left) << "over the face's column";
     SDL_SetRenderDrawColor(gRenderer, 255, 0, 0, 255);
     SDL_RenderClear(gRenderer);
     render_note_at(shown);
@@ -342,6 +374,66 @@ TEST_F(SettingsFile, SavedFullScreenOpensFullScreen) {
   EXPECT_EQ(gWidth, w);
   EXPECT_EQ(gHeight, h);
   EXPECT_EQ(bHeight, ground_line(h));
+}
+
+}  // namespace
+
+namespace {
+
+// Where the window opens: the kept size, no larger than its display, at the
+// kept place only where that place is on a display there now.
+TEST_F(SettingsFile, WindowOpensWhereItWasWithinTheDisplays) {
+  const std::vector<SDL_Rect> one = {{0, 0, 1920, 1080}};
+  const std::vector<SDL_Rect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  const int undefined = static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<SDL_Rect> displays;
+    SDL_Rect opens;
+  };
+  const std::vector<Case> cases = {
+      {"nothing kept", "", one, {undefined, undefined, 1280, 720}},
+      {"size and place", "window_size = 800x600\nwindow_position = 50,50\n", one, {50, 50, 800, 600}},
+      {"size alone", "window_size = 800x600\n", one, {undefined, undefined, 800, 600}},
+      {"off every display", "window_size = 800x600\nwindow_position = 5000,50\n", one,
+       {undefined, undefined, 800, 600}},
+      {"half off the edge", "window_size = 800x600\nwindow_position = 1900,50\n", one,
+       {undefined, undefined, 800, 600}},
+      {"on the second display", "window_size = 800x600\nwindow_position = 2000,50\n", two, {2000, 50, 800, 600}},
+      {"larger than its display", "window_size = 3000x2000\nwindow_position = 2000,0\n", two,
+       {2000, 0, 1280, 1024}},
+      {"larger than the one display", "window_size = 3000x2000\n", one, {undefined, undefined, 1920, 1080}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(kPrefs, c.file);
+    EXPECT_EQ(load(), "");
+    const SDL_Rect r = opening_window(c.displays);
+    EXPECT_EQ(r.x, c.opens.x);
+    EXPECT_EQ(r.y, c.opens.y);
+    EXPECT_EQ(r.w, c.opens.w);
+    EXPECT_EQ(r.h, c.opens.h);
+  }
+}
+
+// The window's size and place are saved at exit when they changed, and
+// kept with the other settings; an unchanged window saves nothing.
+TEST_F(SettingsFile, WindowKeptWithTheOtherSettings) {
+  write_file(kPrefs, "music = off\n");
+  EXPECT_EQ(load(), "");
+  keep_window(800, 600, true, 50, 50);
+  Settings s;
+  s.music = false;
+  s.window_w = 800;
+  s.window_h = 600;
+  s.window_placed = true;
+  s.window_x = 50;
+  s.window_y = 50;
+  EXPECT_EQ(read_file(kPrefs), format_settings(s));
+  EXPECT_EQ(load(), "");
+  EXPECT_FALSE(gPlayMusic);
+  EXPECT_TRUE(kept_settings() == s);
 }
 
 }  // namespace

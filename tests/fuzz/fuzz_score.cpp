@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gHighScore = 12345;
   bool read = files.read_score();
   if (size >= 4) {
-    check(read && gHighScore == little_endian(data));
+    // A best below 0 is no score: it reads as 0.
+    check(read && gHighScore == std::max(0, little_endian(data)));
   } else {
     check(!read && gHighScore == 12345);
   }
