@@ -120,10 +120,12 @@ TEST_F(ObjFiles, ABestBelowZeroIsSavedOverByTheNextBest) {
   Files f;
   output_of([&] { f.read_score(); });
   ASSERT_EQ(gHighScore, 0);
-  EXPECT_TRUE(f.save_new_best());
+  f.save_new_best();
+  saver_finish();
   EXPECT_EQ(read_file("data/bh.dat"), bytes({0xFF, 0xFF, 0xFF, 0xFF})) << "saved without a new best";
   gHighScore = 1;
-  EXPECT_TRUE(f.save_new_best());
+  f.save_new_best();
+  saver_finish();
   EXPECT_EQ(read_file("data/bh.dat"), bytes({1, 0, 0, 0}));
 }
 
