@@ -122,7 +122,8 @@ echo "maximise: $(geometry), the run kept and paused"
 
 key f
 wait_geometry = 1920x1080
-sleep 1
+# F's note ("Full screen on") fades out within 1.5 s.
+sleep 2
 expect_still full "after F while paused: not paused"
 sign_shown full || fail "no pause sign after F"
 [ "$(pipe_pixels full)" -gt 500 ] || fail "the pipes are gone after F: a new run"
