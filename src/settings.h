@@ -1,6 +1,7 @@
-// The player's settings, kept between runs: music, sound effects and full
-// screen. They live in a small text file (PREFS_FILE, in the folder of
-// config_file), one "name = on" or "name = off" line each:
+// The player's settings, kept between runs: music, sound effects, full screen
+// and whether play holds the mouse. They live in a small text file
+// (PREFS_FILE, in the folder of config_file), one "name = on" or
+// "name = off" line each:
 //
 //   # Bonkhead settings
 //   music = on
