@@ -11,6 +11,8 @@ namespace {
 
 Run state = Run::FLYING;
 bool held = false;
+// What sync_mouse_capture last set: 1 held, 0 free, -1 not yet.
+int capture_set = -1;
 
 // The intro starts on the release, as it always has: its press only
 // latches, so the run's first press after the start flaps.
@@ -129,16 +131,19 @@ bool flap_held() { return held; }
 
 void clear_input() {
   held = false;
+  capture_set = -1;
   state = Run::FLYING;
 }
 
-// Read back from SDL, not remembered: SDL lets go of a window's grab by
-// itself when it loses the focus.
+// Set only when the wanted state changes, so SDL is not asked every frame
+// (SDL itself lets go of a window's grab when it loses the focus and takes
+// it again when it comes back).
 void sync_mouse_capture() {
-  const SDL_bool want = gCaptureMouse && run_flying() ? SDL_TRUE : SDL_FALSE;
-  if (gWindow == nullptr || SDL_GetRelativeMouseMode() == want) return;
-  SDL_SetRelativeMouseMode(want);
-  SDL_SetWindowGrab(gWindow, want);
+  const int want = gCaptureMouse && run_flying() ? 1 : 0;
+  if (gWindow == nullptr || want == capture_set) return;
+  capture_set = want;
+  SDL_SetRelativeMouseMode(want != 0 ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowGrab(gWindow, want != 0 ? SDL_TRUE : SDL_FALSE);
 }
 
 void toggle_mouse_capture() {

@@ -1,6 +1,7 @@
 // The player's settings, kept between runs: music, sound effects, full
-// screen and the window's size and place. They live in a small text file
-// (PREFS_FILE, in the folder of config_file), one "name = value" line each:
+// screen, whether play holds the mouse, and the window's size and place.
+// They live in a small text file (PREFS_FILE, in the folder of
+// config_file), one "name = value" line each:
 //
 //   # Bonkhead settings
 //   music = on

@@ -18,6 +18,9 @@ stop_all() {
 trap stop_all EXIT
 openbox --sm-disable >"$WORK/openbox.txt" 2>&1 &
 OPENBOX_PID=$!
+# The game's window must meet a window manager that is already running.
+for _ in $(seq 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$WORK/openbox.txt")"
 
 cd "$WORK"
 # A fixed seed: the same course every time, which the autopilot flies.
@@ -25,7 +28,7 @@ SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config" BONKHEA
   "$BIN" >"$WORK/out.txt" 2>"$WORK/err.txt" &
 GAME_PID=$!
 game_window "$GAME_PID" ||
-  fail "no window titled Bonkhead on $DISPLAY: $(cat "$WORK/out.txt" "$WORK/err.txt" "$WORK/openbox.txt")"
+  fail "no window titled Bonkhead on $DISPLAY (game $(kill -0 "$GAME_PID" 2>/dev/null && echo running || echo gone)): $(cat "$WORK/out.txt" "$WORK/err.txt" "$WORK/openbox.txt")"
 
 shot() { import -window "$WID" "$SHOTS/ob-$1.png"; }
 key() { xdotool key --window "$WID" "$1"; }
@@ -34,6 +37,17 @@ pointer_after_move() {
   xdotool mousemove 1919 1079
   sleep 0.3
   xdotool getmouselocation | awk '{print $1 "," $2}'
+}
+# Waits (a loaded machine can lag a second or more) until the pointer is
+# held in the window ($1 = held) or free ($1 = free).
+wait_pointer() {
+  local deadline=$((SECONDS + 20)) at
+  while :; do
+    at=$(pointer_after_move)
+    if [ "$1" = free ]; then [ "$at" = "$free" ] && return 0; else [ "$at" != "$free" ] && return 0; fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
 }
 # Two shots half a second apart are the same: nothing moves.
 expect_still() {
@@ -76,7 +90,7 @@ key space
 # The first pairs come some 2 s after the start; three pass in 8 s more.
 sleep 6
 flying_still || fail "the autopilot died: $(cat "$WORK/out.txt")"
-[ "$(pointer_after_move)" != "$free" ] || fail "the mouse is free in flight"
+wait_pointer held || fail "the mouse is free in flight"
 echo "flight: the mouse held"
 
 key Escape
@@ -84,16 +98,16 @@ sleep 0.5
 alive || fail "Escape quit a flying run"
 expect_still escape "after Escape: not paused"
 sign_shown escape || fail "no pause sign after Escape"
-[ "$(pointer_after_move)" = "$free" ] || fail "the mouse is held while paused"
+wait_pointer free || fail "the mouse is held while paused"
 key p
 sleep 0.5
 expect_still held "after P resumed: the run went on without a flap"
 sign_shown held-later && fail "the sign stayed after P resumed"
 [ "$(pointer_after_move)" = "$free" ] || fail "the mouse is held before the flap"
+xdotool windowfocus --sync "$WID" || true
 key space
-sleep 1
+wait_pointer held || fail "the mouse is free after the flap"
 flying_still || fail "the autopilot died after the resume: $(cat "$WORK/out.txt")"
-[ "$(pointer_after_move)" != "$free" ] || fail "the mouse is free after the flap"
 echo "Escape: paused; P: held still and the mouse free; space: flying, the mouse held"
 
 pipes_before=$(shot before && pipe_pixels before)
@@ -108,7 +122,8 @@ echo "maximise: $(geometry), the run kept and paused"
 
 key f
 wait_geometry = 1920x1080
-sleep 1
+# F's note ("Full screen on") fades out within 1.5 s.
+sleep 2
 expect_still full "after F while paused: not paused"
 sign_shown full || fail "no pause sign after F"
 [ "$(pipe_pixels full)" -gt 500 ] || fail "the pipes are gone after F: a new run"

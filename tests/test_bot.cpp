@@ -14,6 +14,7 @@
 #include "events.h"
 #include "face.h"
 #include "hud.h"
+#include "input.h"
 #include "menu.h"
 #include "render.h"
 #include "update.h"
@@ -79,6 +80,7 @@ TEST_F(BotPlay, HundredThousandFramesStayBounded) {
   int best_run = 0;
   int landed_for = 0;
   int walked_away = 0;
+  int ready_for = 0;
   bool give_up = false;  // stop flapping until the face dies
   size_t max_clouds = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -95,9 +97,13 @@ TEST_F(BotPlay, HundredThousandFramesStayBounded) {
       ++stats.resizes;
     } else if (frame % 6007 == 0) {
       give_up = true;
+    } else if (getting_ready()) {
+      // A new run waits for its first press, given up on or not.
+      if (++ready_for == 30) press(presses++);
     } else if (gFace->is_alive()) {
       if (!give_up && autopilot_wants_flap()) press(presses++);
       landed_for = 0;
+      ready_for = 0;
     } else if (gFace->get_pos_y() == bHeight - gFace->get_height() &&
                ++landed_for == (stats.deaths % 5 == 0 ? kWalkAway : 40)) {
       press(presses++);  // the panel has had time to settle

@@ -418,11 +418,12 @@ TEST_F(SettingsFile, WindowOpensWhereItWasWithinTheDisplays) {
 }
 
 // The window's size and place are saved at exit when they changed, and
-// kept with the other settings; an unchanged window saves nothing.
+// kept with the other settings, added to the file's own lines.
 TEST_F(SettingsFile, WindowKeptWithTheOtherSettings) {
   write_file(kPrefs, "music = off\n");
   EXPECT_EQ(load(), "");
   keep_window(800, 600, true, 50, 50);
+  saver_finish();
   Settings s;
   s.music = false;
   s.window_w = 800;
@@ -430,7 +431,7 @@ TEST_F(SettingsFile, WindowKeptWithTheOtherSettings) {
   s.window_placed = true;
   s.window_x = 50;
   s.window_y = 50;
-  EXPECT_EQ(read_file(kPrefs), format_settings(s));
+  EXPECT_EQ(read_file(kPrefs), "music = off\nwindow_size = 800x600\nwindow_position = 50,50\n");
   EXPECT_EQ(load(), "");
   EXPECT_FALSE(gPlayMusic);
   EXPECT_TRUE(kept_settings() == s);
