@@ -265,18 +265,21 @@ struct PaceMeasure {
   long steps;             // between the first flap and the last
   long frames;            // presented in the same stretch
   double longest_gap_ms;  // between two presents in that stretch
+  long refreshes;         // of the faked display in the same stretch
+  double stretch_seconds;
 };
 
 // The real game on a faked display: the preloaded counter reports `rate` Hz
-// and, where the game asked for vsync, holds each present to the next
-// refresh of that rate. On the intro the face flaps every 30 steps; the
-// counter times the flap sounds, so the steps a second are 30 per flap.
-PaceMeasure measure_game(int rate, const std::string& option) {
+// and, where the game asked for vsync (and `env` does not say otherwise),
+// holds each present to the next refresh of that rate. On the intro the
+// face flaps every 30 steps; the counter times the flap sounds, so the
+// steps a second are 30 per flap.
+PaceMeasure measure_game(int rate, const std::string& option, const std::string& env = "") {
   const std::string dir = make_game_dir();
   if (dir.empty()) return {};
   std::string log;
-  const int status = run_counted_game(dir, "BONKHEAD_FAKE_REFRESH=" + std::to_string(rate) + " BONKHEAD_FLAPS_QUIT_AFTER=5",
-                                      option, log);
+  const int status = run_counted_game(
+      dir, "BONKHEAD_FAKE_REFRESH=" + std::to_string(rate) + " BONKHEAD_FLAPS_QUIT_AFTER=5 " + env, option, log);
   long presents = 0;
   double seconds = 0.0;
   long flaps = 0;
@@ -284,17 +287,39 @@ PaceMeasure measure_game(int rate, const std::string& option) {
   int vsync = 0;
   long frames = 0;
   double longest_gap = 0.0;
+  long refreshes = 0;
   std::istringstream in(log);
-  in >> presents >> seconds >> flaps >> flap_seconds >> vsync >> frames >> longest_gap;
+  in >> presents >> seconds >> flaps >> flap_seconds >> vsync >> frames >> longest_gap >> refreshes;
   remove_tree(dir);
   if (status != 0 || presents < 2 || flaps < 2 || seconds <= 0.0 || flap_seconds <= 0.0) return {};
   const long steps = 30 * (flaps - 1);
-  return {(presents - 1) / seconds, steps / flap_seconds, vsync == 1, steps, frames, longest_gap * 1000.0};
+  return {(presents - 1) / seconds, steps / flap_seconds, vsync == 1, steps, frames, longest_gap * 1000.0,
+          refreshes, flap_seconds};
+}
+
+// The most steps the pacer can take while `refreshes` refreshes of a
+// `rate` Hz display go by: a 60th of a second's worth of refreshes each
+// (a rate it measured may be a hertz below the reported one), a refresh
+// more at each end for the wake-ups that round into it, one step of credit
+// carried in and the few steps that catch up a stall that came before.
+double most_steps(long refreshes, int rate) {
+  return (refreshes + 2) * 60.0 / (rate - 1) + 1 + MAX_STEPS_PER_FRAME;
+}
+
+std::string describe(int rate, const PaceMeasure& m) {
+  std::ostringstream out;
+  out << rate << " Hz: " << m.frames_per_second << " frames and " << m.steps_per_second << " steps a second; "
+      << m.steps << " steps in " << m.frames << " frames and " << m.refreshes << " refreshes, the longest "
+      << m.longest_gap_ms << " ms";
+  return out.str();
 }
 
 // The game keeps vsync on at every rate (--limit-fps alone turns it off)
 // and never steps faster than 60 a second. A loaded machine can only make
 // the figures smaller, so the checks hold whatever the load:
+// - the steps between the first flap and the last are counted against the
+//   refreshes that went by, not the clock: a stall before the first flap,
+//   caught up after it, moves steps into the stretch but no refreshes;
 // - at 60 Hz every frame is one step, counted in frames, not in time;
 // - elsewhere the clock decides the steps, and they keep to 60 a second
 //   wherever no present came later than the few steps a frame may catch up
@@ -302,13 +327,11 @@ PaceMeasure measure_game(int rate, const std::string& option) {
 TEST(PacingGame, SixtyStepsASecondOnFakedDisplays) {
   for (int rate : {50, 60, 75, 120, 144, 240}) {
     const PaceMeasure m = measure_game(rate, "");
-    SCOPED_TRACE(testing::Message() << rate << " Hz: " << m.frames_per_second << " frames and " << m.steps_per_second
-                                    << " steps a second; " << m.steps << " steps in " << m.frames
-                                    << " frames, the longest " << m.longest_gap_ms << " ms");
+    SCOPED_TRACE(describe(rate, m));
     ASSERT_GT(m.frames_per_second, 0.0) << "the game must have run and flapped";
     EXPECT_TRUE(m.vsync);
     EXPECT_LE(m.frames_per_second, rate * 1.02);
-    EXPECT_LE(m.steps_per_second, 62.0);
+    EXPECT_LE(m.steps, most_steps(m.refreshes, rate));
     if (rate == 60) {
       EXPECT_NEAR(m.frames, m.steps, 1);
     } else if (m.longest_gap_ms < 50.0) {
@@ -322,6 +345,27 @@ TEST(PacingGame, SixtyStepsASecondOnFakedDisplays) {
   const PaceMeasure limited = measure_game(144, "-l");
   EXPECT_FALSE(limited.vsync);
   EXPECT_LE(limited.frames_per_second, 1000.0 / 15.0);
+}
+
+// A stall as the first flap starts (a busy machine) is caught up by a few
+// steps right after it; the bound still holds.
+TEST(PacingGame, AStallBeforeTheFirstFlapKeepsTheBound) {
+  const PaceMeasure m = measure_game(120, "", "BONKHEAD_STALL_FIRST_FLAP_MS=400");
+  SCOPED_TRACE(describe(120, m));
+  ASSERT_GT(m.frames_per_second, 0.0) << "the game must have run and flapped";
+  EXPECT_GE(m.longest_gap_ms, 400.0) << "the stall must have come";
+  EXPECT_LE(m.steps, most_steps(m.refreshes, 120));
+}
+
+// A 240 Hz display whose vsync never waits: the frames keep to the 16 ms
+// budget (they cannot come faster under load), the steps to the clock.
+TEST(PacingGame, VsyncThatNeverWaitsKeepsTheBudget) {
+  const PaceMeasure m = measure_game(240, "", "BONKHEAD_FAKE_NO_WAIT=1");
+  SCOPED_TRACE(describe(240, m));
+  ASSERT_GT(m.frames_per_second, 0.0) << "the game must have run and flapped";
+  EXPECT_TRUE(m.vsync);
+  EXPECT_LE(m.frames / m.stretch_seconds, 1000.0 / 16.0 * 1.02);
+  EXPECT_LE(m.steps_per_second, 60.0 * 1.02 + 5.0 / m.stretch_seconds);
 }
 
 }  // namespace
