@@ -29,10 +29,11 @@ frames_now() {
 cpu_ticks() { cut -d')' -f2- "/proc/$GAME_PID/stat" | awk '{print $12 + $13}'; }
 alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt" "$WORK/err.txt")"; }
 
-# Waits until the game has presented $1 more frames.
+# Waits until the game has presented $1 more frames than it had, or than
+# $2 when given (a count taken before what makes it draw: the frame may come
+# before this is called).
 wait_frames() {
-  local from
-  from=$(frames_now)
+  local from=${2:-$(frames_now)}
   while [ "$(frames_now)" -lt "$((from + $1))" ]; do
     alive
     sleep 0.05
@@ -70,8 +71,9 @@ wait_frames 30
 xdotool windowunmap --sync "$WID"
 wait_rest "hidden intro"
 intro_hidden=$(cpu_share)
+shown_at=$(frames_now)
 xdotool windowmap --sync "$WID"
-wait_frames 30
+wait_frames 30 "$shown_at"
 
 # Play: the autopilot flies the face through the gaps.
 xdotool key --window "$WID" space
@@ -81,15 +83,17 @@ frames_before_pause=$(frames_now)
 
 xdotool key --window "$WID" p
 wait_rest "paused"
-shot paused-before
 paused=$(cpu_share)
+# Taken once the pause has surely come: a frame late under load is no pause.
+shot paused-before
 
 xdotool windowunmap --sync "$WID"
 wait_rest "paused and hidden"
 hidden=$(cpu_share)
+shown_at=$(frames_now)
 xdotool windowmap --sync "$WID"
-# Shown again, the paused picture is drawn again, and only once more.
-wait_frames 1
+# Shown again, the paused picture is drawn again.
+wait_frames 1 "$shown_at"
 wait_rest "paused after being shown"
 shot paused-after
 
