@@ -68,6 +68,9 @@ void FramePacer::set_rate(int r) {
   refresh_us = every_frame ? 0.0 : 1e6 / r;
   step_cost = every_frame ? STEPS_PER_SECOND : snapped;
   waits = true;
+  // The rate measured so far belongs to the display left behind.
+  counted_refreshes = 0.0;
+  counted_us = 0.0;
   restart();
 }
 
@@ -79,8 +82,6 @@ void FramePacer::restart() {
   next_dropped = 0;
   pending_us = 0.0;
   credit = 0.0;
-  counted_refreshes = 0.0;
-  counted_us = 0.0;
 }
 
 // Where a step is not a whole number of refreshes (144 Hz, 165 Hz), it is

@@ -14,7 +14,10 @@
 // remainder would drift by the difference into an extra refresh every few
 // seconds, a step that stays on screen one refresh too long or short. A
 // display that really runs at 119.88 Hz then moves 59.94 steps a second, as
-// the game has always moved on a 59.94 Hz display.
+// the game has always moved on a 59.94 Hz display. Where a step is no
+// whole number of refreshes (144, 165 Hz), a step costs a 60th of the rate
+// the refreshes have been counted at, once a few seconds of them are in,
+// so a rate SDL rounded still gives 60 steps a second.
 //
 // Where vsync does not wait (the presents come back early, or the frames
 // keep falling between refreshes), the pacer says so for good: the steps
@@ -46,7 +49,8 @@ class FramePacer {
   void start(int rate, bool limited);
   // The window went to another display: the pacer goes on at its rate.
   void set_rate(int rate);
-  // The loop waited without frames: the next frame counts as the first.
+  // The loop waited without frames: the next frame counts as the first,
+  // and the time waited is neither stepped nor counted.
   void restart();
   int get_rate() const { return rate; }
   // True when each drawn frame is exactly one step.
@@ -79,7 +83,8 @@ class FramePacer {
   double last_us;     // start of the previous frame
   double pending_us;  // clock time not yet counted as whole refreshes
   double credit;      // counted refreshes not yet spent on steps, times 60
-  // Refreshes counted, and the time they took, since the pacer (re)started.
+  // Refreshes counted, and the time they took, on this display (a rest's
+  // wait is not counted).
   double counted_refreshes;
   double counted_us;
 };
