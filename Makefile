@@ -16,7 +16,11 @@ PREFIX ?= /usr/local
 
 .PHONY: run test build deps test-deps build-asan fuzz clean install package bench assets screenshots
 
-run: deps build
+# Only the game: the tests and the benchmark's programs wait for make test
+# and make bench, so a first start waits for nothing it does not play.
+run: deps
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target bonkhead
 	./build/bonkhead
 
 build:

@@ -1,6 +1,6 @@
 // The floor that the game's frame cost is measured against: a window and a
 // renderer made as the game makes them (same window and renderer flags,
-// blending on), paced as the game's frame loop paces itself, that only
+// blending on), paced by the game's own frame pacer, that only
 // clears and presents ("clear"), or also blends one window-sized picture
 // over the whole window every frame ("blend").
 // Usage: bonkhead_floor clear|blend WIDTH HEIGHT
@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "pacing.h"
+#include "util.h"
 
 namespace {
 
@@ -61,20 +64,26 @@ int main(int argc, char* argv[]) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_Texture* picture = blend ? make_picture(renderer, w, h) : nullptr;
   if (blend && picture == nullptr) return 1;
-  const Uint32 budget = 16;  // the game's frame floor in milliseconds
+  // The game's pacer decides the frames as in the game's loop; the steps it
+  // hands out have nothing to move here.
+  gWindow = window;
+  FramePacer pacer;
+  pacer.start(window_refresh_rate(), false);
   SDL_Event event;
   while (stop == 0) {
-    const Uint32 start = SDL_GetTicks();
+    const double start = pacing_clock();
     while (SDL_PollEvent(&event) != 0) {
       if (event.type == SDL_QUIT) stop = 1;
+      if (changes_display(event)) pacer.set_rate(window_refresh_rate());
     }
+    pacer.steps(start);
     SDL_SetRenderDrawColor(renderer, 153, 204, 255, 255);
     SDL_RenderClear(renderer);
     if (picture != nullptr) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    const Uint32 elapsed = SDL_GetTicks() - start;
-    if (elapsed < budget) SDL_Delay(budget - elapsed);
+    sleep_until(pacer.frame_end(start, pacing_clock()));
   }
+  gWindow = nullptr;
   if (picture != nullptr) SDL_DestroyTexture(picture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -11,7 +11,7 @@
 #include "pacing.h"
 #include "paths.h"
 #include "render.h"
-#include "timer.h"
+#include "rest.h"
 #include "update.h"
 #include "util.h"
 
@@ -37,23 +37,25 @@ int main(int argc, char* argv[]) {
     printf("ERROR:  Unable to play music:  %s\n", SDL_GetError());
     return 1;
   }
-  Timer timer;
   SDL_Event event;
   gPacer.start(window_refresh_rate(), gLimitFPS);
+  rest_start();
   while (!gQuit) {
-    timer.start();
+    // At rest (paused, or not to be seen) the loop waits instead of drawing
+    // the same picture again; the time waited is no time to catch up.
+    if (rest_wait()) gPacer.restart();
     const double start = pacing_clock();
     events(event);
+    if (!rest_frame_needed()) continue;
     for (int step = gPacer.steps(start); step > 0; --step) update();
     render();
     SDL_RenderPresent(gRenderer);
-    // The frame floor holds where vsync does not wait (some drivers accept
-    // it and never do), and with --limit-fps, where there is no vsync.
-    Uint32 elapsed = timer.get_ticks();
-    if (gPacer.holds_floor(start, pacing_clock()) && elapsed < static_cast<Uint32>(gTPF)) {
-      SDL_Delay(static_cast<Uint32>(gTPF) - elapsed);
-    }
+    rest_drawn();
+    // Where vsync does not wait (some drivers accept it and never do), and
+    // with --limit-fps, where there is no vsync, the frame is stretched.
+    sleep_until(gPacer.frame_end(start, pacing_clock()));
   }
+  rest_stop();
   close();
   return 0;
 }

@@ -19,6 +19,7 @@ bool shown = false;
 std::vector<std::string> warned;  // the warnings shown so far
 std::deque<std::string> waiting;  // warnings to show once the note is free
 std::string text_shown;  // also to make the note again at a new scale
+constexpr Uint8 BOX_ALPHA = 160;
 
 // Opacity of the note and of its box as it fades out in its last moments.
 Uint8 fade(Uint8 full, Uint32 age) {
@@ -65,6 +66,21 @@ void remake_note() {
 
 bool note_showing(Uint32 now) { return shown && now - shown_at < NOTE_MS; }
 
+Uint64 note_look(Uint32 now) {
+  if (!note_showing(now)) return 0;
+  const Uint32 age = now - shown_at;
+  return (static_cast<Uint64>(shown_at) << 17) | (1u << 16) | (static_cast<Uint32>(fade(255, age)) << 8) |
+         fade(BOX_ALPHA, age);
+}
+
+// The fade's first step comes one millisecond after its start.
+Uint32 note_change_in(Uint32 now) {
+  if (!note_showing(now)) return NOTE_STILL;
+  const Uint32 fade_from = NOTE_MS - NOTE_FADE_MS + 1;
+  const Uint32 age = now - shown_at;
+  return age >= fade_from ? 0 : fade_from - age;
+}
+
 void render_note() { render_note_at(SDL_GetTicks()); }
 
 // On a dark box in the window's top right corner, where it never covers
@@ -90,7 +106,7 @@ void render_note_at(Uint32 now) {
   const SDL_Rect box = note_area();
   const int pad = note->get_height() / 4;
   const Uint32 age = now - shown_at;
-  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, fade(160, age));
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, fade(BOX_ALPHA, age));
   SDL_RenderFillRect(gRenderer, &box);
   note->set_alpha(fade(255, age));
   note->render(box.x + pad, box.y + pad, box.w - 2 * pad, box.h - 2 * pad, nullptr);

@@ -40,6 +40,15 @@ const std::string& note_text();
 // A note was shown less than NOTE_MS before `now`.
 bool note_showing(Uint32 now);
 
+// What the note shows at `now`, as one number that differs whenever its
+// look does: another note, or another step of its fade. 0 when none shows.
+Uint64 note_look(Uint32 now);
+
+// Milliseconds from `now` until the note's look next changes: 0 while it
+// fades (each frame differs), NOTE_STILL when no note shows.
+constexpr Uint32 NOTE_STILL = 0xFFFFFFFFu;
+Uint32 note_change_in(Uint32 now);
+
 // The note's texture exists: made by the first note, kept for the next.
 bool note_kept();
 

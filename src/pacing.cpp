@@ -1,8 +1,10 @@
 #include "pacing.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "util.h"
 
@@ -19,6 +21,22 @@ int snapped_rate(int rate) {
   return rate;
 }
 
+// Frames that wait for vsync begin a whole number of refreshes apart, give
+// or take how late each woke: over any run of them, the parts of a refresh
+// that rounding dropped add up to less than one refresh (the difference
+// between the first wake-up and the last, and a rate SDL rounded). Frames
+// that do not wait drop a part of a refresh every frame, and the sum grows.
+constexpr double DROPPED_LIMIT = 1.0;
+
+// The time over which the display's own rate is measured first.
+constexpr double MEASURE_US = 2e6;
+
+int popcount(std::uint32_t bits) {
+  int n = 0;
+  for (; bits != 0; bits &= bits - 1) ++n;
+  return n;
+}
+
 }  // namespace
 
 FramePacer::FramePacer()
@@ -27,13 +45,19 @@ FramePacer::FramePacer()
       refresh_us(0.0),
       step_cost(STEPS_PER_SECOND),
       started(false),
+      waits(true),
+      misses(0),
+      dropped{},
+      dropped_sum(0.0),
+      next_dropped(0),
       last_us(0.0),
       pending_us(0.0),
-      credit(0) {}
+      credit(0.0),
+      counted_refreshes(0.0),
+      counted_us(0.0) {}
 
 void FramePacer::start(int r, bool limit) {
   limited = limit;
-  started = false;
   set_rate(r);
 }
 
@@ -43,8 +67,39 @@ void FramePacer::set_rate(int r) {
   const bool every_frame = limited || r <= 0 || snapped == STEPS_PER_SECOND;
   refresh_us = every_frame ? 0.0 : 1e6 / r;
   step_cost = every_frame ? STEPS_PER_SECOND : snapped;
+  waits = true;
+  // The rate measured so far belongs to the display left behind.
+  counted_refreshes = 0.0;
+  counted_us = 0.0;
+  restart();
+}
+
+void FramePacer::restart() {
+  started = false;
+  misses = 0;
+  for (double& d : dropped) d = 0.0;
+  dropped_sum = 0.0;
+  next_dropped = 0;
   pending_us = 0.0;
-  credit = 0;
+  credit = 0.0;
+}
+
+// Where a step is not a whole number of refreshes (144 Hz, 165 Hz), it is
+// a 60th of the rate the display really runs at, which SDL rounds to whole
+// hertz: once a few seconds of refreshes have been counted, their rate.
+// At 60 Hz multiples a step stays a whole number of refreshes.
+double FramePacer::measured_cost() const {
+  if (step_cost % STEPS_PER_SECOND == 0 || counted_us < MEASURE_US) return step_cost;
+  const double measured = counted_refreshes * 1e6 / counted_us;
+  // Only a rounding's worth from what SDL reports: anything further is
+  // no clean count of refreshes.
+  return std::fabs(measured - rate) <= 1.0 ? measured : static_cast<double>(step_cost);
+}
+
+void FramePacer::note_frame(bool waited) {
+  misses = (misses << 1) | (waited ? 0u : 1u);
+  static_assert(VSYNC_WINDOW == 32, "the window is the bits of `misses`");
+  if (popcount(misses) > VSYNC_MISSES) waits = false;
 }
 
 int FramePacer::steps(double now_us) {
@@ -55,15 +110,28 @@ int FramePacer::steps(double now_us) {
     return 1;
   }
   if (one_step_per_frame()) return 1;
-  pending_us += elapsed;
-  const double refreshes = std::floor(pending_us / refresh_us + 0.5);
+  double refreshes = 0.0;
+  if (waits) {
+    const double x = elapsed / refresh_us;
+    refreshes = std::floor(x + 0.5);
+    counted_refreshes += refreshes;
+    counted_us += elapsed;
+    dropped_sum += (x - refreshes) - dropped[next_dropped];
+    dropped[next_dropped] = x - refreshes;
+    next_dropped = (next_dropped + 1) % VSYNC_WINDOW;
+    if (std::fabs(dropped_sum) > DROPPED_LIMIT) waits = false;
+  } else {
+    pending_us += elapsed;
+    refreshes = std::floor(pending_us / refresh_us + 0.5);
+    pending_us -= refreshes * refresh_us;
+  }
   if (refreshes < 1.0) return 0;
-  pending_us -= refreshes * refresh_us;
   // Beyond a few steps' worth the count is dropped before it can overflow.
-  const double worth = std::min(refreshes, static_cast<double>(MAX_STEPS_PER_FRAME + 1) * step_cost);
-  credit += static_cast<int>(worth) * STEPS_PER_SECOND;
-  int due = credit / step_cost;
-  credit %= step_cost;
+  const double cost = measured_cost();
+  const double worth = std::min(refreshes, (MAX_STEPS_PER_FRAME + 1) * cost);
+  credit += worth * STEPS_PER_SECOND;
+  int due = static_cast<int>(std::floor(credit / cost));
+  credit -= due * cost;
   if (due > MAX_STEPS_PER_FRAME) {
     due = MAX_STEPS_PER_FRAME;
     credit = 0;
@@ -71,14 +139,26 @@ int FramePacer::steps(double now_us) {
   return due;
 }
 
-bool FramePacer::holds_floor(double start_us, double presented_us) const {
-  if (one_step_per_frame()) return true;
-  return presented_us - start_us < refresh_us / 2.0;
+// Every frame of one step lasts the frame budget. Elsewhere a present that
+// came back within half a refresh did not wait for one; once vsync is known
+// not to wait, every frame lasts the budget or a refresh.
+double FramePacer::frame_end(double start_us, double presented_us) {
+  const double budget_us = gTPF * 1000.0;
+  if (one_step_per_frame()) return start_us + budget_us;
+  const bool early = presented_us - start_us < refresh_us / 2.0;
+  if (waits) note_frame(!early);
+  if (waits && !early) return presented_us;
+  return start_us + std::max(budget_us, refresh_us);
 }
 
 double pacing_clock() {
   static const double per_us = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
   return static_cast<double>(SDL_GetPerformanceCounter()) / per_us;
+}
+
+void sleep_until(double until_us) {
+  const double left = until_us - pacing_clock();
+  if (left > 0.0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(std::ceil(left))));
 }
 
 int window_refresh_rate() {

@@ -1,22 +1,45 @@
 // Frame pacing: how many update steps each drawn frame takes, so the course
-// moves 60 steps a second on any display, and whether a frame must be
-// stretched to the frame budget because vertical sync did not wait.
+// moves 60 steps a second on any display, and how long a frame must last
+// where vertical sync does not wait.
 //
 // The loop draws every refresh (vsync on). On a display at 59 to 61 Hz, of
 // unknown rate, or with --limit-fps, every frame is one step, as the game
-// was first built. On any other display the pacer counts the refreshes that
-// went by (the clock, rounded to whole refreshes, so its jitter cannot
-// change the count) and takes a step for every 60th of a second of them; at
-// 120, 180 or 240 Hz that is a step every 2, 3 or 4 refreshes, exactly.
+// was first built, and every frame lasts at least the 16 ms frame budget.
+// On any other display the pacer counts the refreshes that went by and
+// takes a step for every 60th of a second of them; at 120, 180 or 240 Hz
+// that is a step every 2, 3 or 4 refreshes, at 144 Hz every 2 or 3.
+//
+// While vsync waits, each frame's time is rounded to whole refreshes and
+// nothing is carried: SDL reports 119.88 Hz as 120 (or 119), and a carried
+// remainder would drift by the difference into an extra refresh every few
+// seconds, a step that stays on screen one refresh too long or short. A
+// display that really runs at 119.88 Hz then moves 59.94 steps a second, as
+// the game has always moved on a 59.94 Hz display. Where a step is no
+// whole number of refreshes (144, 165 Hz), a step costs a 60th of the rate
+// the refreshes have been counted at, once a few seconds of them are in,
+// so a rate SDL rounded still gives 60 steps a second.
+//
+// Where vsync does not wait (the presents come back early, or the frames
+// keep falling between refreshes), the pacer says so for good: the steps
+// then keep to the clock, and every frame lasts at least the frame budget
+// or one refresh, whichever is longer.
+//
 // The decisions depend only on the rate and the times handed in.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
+
 constexpr int STEPS_PER_SECOND = 60;
 // After a stall (a dragged window, a busy machine) the game takes at most
 // this many steps in one frame and lets the rest of the lost time go.
 constexpr int MAX_STEPS_PER_FRAME = 4;
+// Of the last VSYNC_WINDOW frames, more than VSYNC_MISSES whose present came
+// back early, or more than a refresh dropped by rounding their times to
+// whole refreshes, mean vsync does not wait.
+constexpr int VSYNC_WINDOW = 32;
+constexpr int VSYNC_MISSES = 8;
 
 class FramePacer {
  public:
@@ -26,27 +49,44 @@ class FramePacer {
   void start(int rate, bool limited);
   // The window went to another display: the pacer goes on at its rate.
   void set_rate(int rate);
+  // The loop waited without frames: the next frame counts as the first,
+  // and the time waited is neither stepped nor counted.
+  void restart();
   int get_rate() const { return rate; }
   // True when each drawn frame is exactly one step.
   bool one_step_per_frame() const { return refresh_us <= 0.0; }
+  // False once the frames have shown that vsync does not wait.
+  bool vsync_waits() const { return waits; }
   // The steps to take in the frame that begins at `now_us` (microseconds
   // on any steady clock). The first frame takes one.
   int steps(double now_us);
-  // Whether the frame that began at `start_us` and was presented at
-  // `presented_us` must be stretched to the frame budget: always where
-  // every frame is a step, otherwise when the present came back in less
-  // than half a refresh, so vsync did not wait.
-  bool holds_floor(double start_us, double presented_us) const;
+  // The frame that began at `start_us` has been presented at
+  // `presented_us`: the time before which the next frame must not begin
+  // (at or before `presented_us` when it may begin at once).
+  double frame_end(double start_us, double presented_us);
 
  private:
+  void note_frame(bool waited);
+  double measured_cost() const;
+
   int rate;
   bool limited;
   double refresh_us;  // one refresh; 0 when every frame is one step
   int step_cost;      // refreshes are worth 60 each; a step costs this much
   bool started;
+  bool waits;         // vsync waits for the refresh
+  std::uint32_t misses;  // the last frames, a bit each: set when it did not wait
+  // What rounding to whole refreshes dropped, for each of the last frames.
+  double dropped[VSYNC_WINDOW];
+  double dropped_sum;
+  int next_dropped;
   double last_us;     // start of the previous frame
   double pending_us;  // clock time not yet counted as whole refreshes
-  int credit;         // counted refreshes not yet spent on steps, times 60
+  double credit;      // counted refreshes not yet spent on steps, times 60
+  // Refreshes counted, and the time they took, on this display (a rest's
+  // wait is not counted).
+  double counted_refreshes;
+  double counted_us;
 };
 
 // The frame pacer of the game's loop.
@@ -54,6 +94,10 @@ extern FramePacer gPacer;
 
 // Microseconds on SDL's high-resolution steady clock.
 double pacing_clock();
+
+// Sleeps until `until_us` on pacing_clock; returns at once when that has
+// passed.
+void sleep_until(double until_us);
 
 // The refresh rate of the display the game's window is on; 0 when SDL
 // cannot tell.

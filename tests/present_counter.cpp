@@ -10,7 +10,12 @@
 // rate: SDL reports it, and a renderer made with vsync holds each present
 // to the next refresh of it. Last in the log: 1 when the game asked for
 // vsync; then the presents made between the first flap and the last, and
-// the longest time between two presents in that stretch, in seconds.
+// the longest time between two presents in that stretch, in seconds; then
+// the refreshes of the faked display between the first flap and the last.
+// BONKHEAD_FAKE_NO_WAIT=1 fakes a display whose vsync never waits: its rate
+// is reported, but no present waits for its refresh.
+// BONKHEAD_STALL_FIRST_FLAP_MS stalls the game that long as its first flap
+// starts, as a busy machine may.
 // With BONKHEAD_PRESENT_LIVE it also keeps the count, as one 64-bit number,
 // in that file while the program runs, for the frame-cost benchmark to read
 // (bench/bench.sh).
@@ -38,6 +43,8 @@ bool vsync = false;
 long presents_at_first_flap = 0;
 long presents_at_last_flap = 0;
 double longest_gap = 0.0;
+long refresh_at_first_flap = 0;
+long refresh_at_last_flap = 0;
 
 double now() {
   timespec ts{};
@@ -66,14 +73,35 @@ __attribute__((destructor)) void report() {
   if (path == nullptr) return;
   FILE* f = std::fopen(path, "w");
   if (f == nullptr) return;
-  std::fprintf(f, "%ld %.6f %ld %.6f %d %ld %.6f\n", presents, last_at - first_at, flaps, last_flap_at - first_flap_at,
-               vsync ? 1 : 0, presents_at_last_flap - presents_at_first_flap, longest_gap);
+  std::fprintf(f, "%ld %.6f %ld %.6f %d %ld %.6f %ld\n", presents, last_at - first_at, flaps,
+               last_flap_at - first_flap_at, vsync ? 1 : 0, presents_at_last_flap - presents_at_first_flap, longest_gap,
+               refresh_at_last_flap - refresh_at_first_flap);
   std::fclose(f);
 }
 
 int fake_rate() {
   static const char* rate = std::getenv("BONKHEAD_FAKE_REFRESH");
   return rate != nullptr ? std::atoi(rate) : 0;
+}
+
+bool vsync_waits() {
+  static const char* no_wait = std::getenv("BONKHEAD_FAKE_NO_WAIT");
+  return no_wait == nullptr || std::atoi(no_wait) == 0;
+}
+
+// The refresh of the faked display that `t` falls in, counted from 0 on the
+// monotonic clock.
+long refresh_at(double t) { return fake_rate() > 0 ? static_cast<long>(t * fake_rate()) : 0; }
+
+void stall_ms(const char* variable) {
+  const char* ms = std::getenv(variable);
+  if (ms == nullptr) return;
+  const long n = std::atol(ms);
+  timespec d{};
+  d.tv_sec = n / 1000;
+  d.tv_nsec = (n % 1000) * 1000000L;
+  while (nanosleep(&d, &d) != 0) {
+  }
 }
 
 // Sleeps to the next refresh of the faked display, counted from 0 on the
@@ -122,13 +150,16 @@ extern "C" int SDL_GetCurrentDisplayMode(int display, SDL_DisplayMode* mode) {
 extern "C" int Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) {
   using Play = int (*)(int, Mix_Chunk*, int, int);
   static Play real = real_function<Play>("Mix_PlayChannelTimed");
+  if (flaps == 0) stall_ms("BONKHEAD_STALL_FIRST_FLAP_MS");
   const double t = now();
   if (flaps == 0) {
     first_flap_at = t;
     presents_at_first_flap = presents;
+    refresh_at_first_flap = refresh_at(t);
   }
   last_flap_at = t;
   presents_at_last_flap = presents;
+  refresh_at_last_flap = refresh_at(t);
   ++flaps;
   quit_after(flaps, "BONKHEAD_FLAPS_QUIT_AFTER");
   return real(channel, chunk, loops, ticks);
@@ -138,7 +169,7 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   using Present = void (*)(SDL_Renderer*);
   static Present real = real_function<Present>("SDL_RenderPresent");
   if (real != nullptr) real(renderer);
-  if (vsync && fake_rate() > 0) wait_for_refresh(fake_rate());
+  if (vsync && fake_rate() > 0 && vsync_waits()) wait_for_refresh(fake_rate());
   const double t = now();
   if (presents == 0) first_at = t;
   if (flaps > 0 && presents > 0 && t - last_at > longest_gap) longest_gap = t - last_at;

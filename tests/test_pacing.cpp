@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -13,21 +15,26 @@
 
 namespace {
 
-// The steps each frame takes on a display at `rate` Hz whose vsync waits,
-// for `seconds` of frames. Each frame reads the clock up to `jitter` of a
-// refresh after its refresh, in a fixed pseudo-random pattern, as a loaded
-// machine wakes late.
-std::vector<int> steps_per_frame(int rate, double seconds, double jitter = 0.0, bool limited = false) {
+// The steps each frame takes on a display that SDL reports at `rate` Hz,
+// that really refreshes at `real` Hz (the reported rate when 0) and whose
+// vsync waits, for `seconds` of frames. Each frame reads the clock up to
+// `jitter` of a refresh after its refresh, in a fixed pseudo-random
+// pattern, as a loaded machine wakes late; its present comes back at the
+// next refresh, as the loop hands it to the pacer.
+std::vector<int> steps_per_frame(int rate, double seconds, double jitter = 0.0, bool limited = false,
+                                 double real = 0.0) {
   FramePacer pacer;
   pacer.start(rate, limited);
-  const double refresh = 1e6 / rate;
+  const double refresh = 1e6 / (real > 0.0 ? real : rate);
   std::vector<int> steps;
   unsigned noise = 12345;
-  const int frames = static_cast<int>(seconds * rate);
+  const int frames = static_cast<int>(seconds * 1e6 / refresh);
   for (int i = 0; i < frames; ++i) {
     noise = noise * 1103515245u + 12345u;
     const double off = (noise >> 16) % 1001 / 1000.0 * jitter * refresh;
-    steps.push_back(pacer.steps(1e6 + i * refresh + off));
+    const double start = 1e6 + i * refresh + off;
+    steps.push_back(pacer.steps(start));
+    pacer.frame_end(start, 1e6 + (i + 1) * refresh);
   }
   return steps;
 }
@@ -92,12 +99,31 @@ TEST(Pacing, OneStepPerFrameNearSixtyUnknownOrLimited) {
   for (int s : steps_per_frame(144, 2.0, 0.0, true)) ASSERT_EQ(s, 1);
 }
 
-// 119.88 Hz comes as 119 or 120 and steps every second refresh, exactly.
-TEST(Pacing, NearMultiplesOfSixtyCountWholeRefreshes) {
-  for (int rate : {119, 120, 121, 179, 239}) {
-    SCOPED_TRACE(rate);
-    const int every = (rate + 30) / 60;
-    for (int gap : refreshes_per_step(steps_per_frame(rate, 10.0, 0.4))) ASSERT_EQ(gap, every);
+// Displays run at their own rates, which SDL reports rounded (119.88 Hz as
+// 120 or 119): for minutes every step stays on screen for the same number
+// of refreshes, and the course moves 60 steps a second within a tenth of a
+// percent; 144 Hz alternates 2 and 3.
+TEST(Pacing, RealDisplayRatesStepEvenly) {
+  struct Case {
+    int reported;
+    double real;
+    int shortest, longest;
+  };
+  const Case cases[] = {{120, 119.88, 2, 2}, {119, 119.88, 2, 2}, {121, 120.0, 2, 2},   {180, 179.82, 3, 3},
+                        {179, 179.82, 3, 3}, {240, 239.76, 4, 4}, {239, 239.76, 4, 4},  {144, 143.98, 2, 3},
+                        {144, 144.0, 2, 3},  {165, 164.83, 2, 3}, {60, 59.94, 1, 1},    {59, 59.94, 1, 1}};
+  const double seconds = 180.0;
+  for (const Case& c : cases) {
+    for (double jitter : {0.0, 0.4}) {
+      SCOPED_TRACE(testing::Message() << c.real << " Hz reported as " << c.reported << ", jitter " << jitter);
+      const std::vector<int> steps = steps_per_frame(c.reported, seconds, jitter, false, c.real);
+      const double frames = static_cast<double>(steps.size());
+      EXPECT_NEAR(total(steps) / (frames / c.real), 60.0, 0.06 + 1e-9);
+      for (int gap : refreshes_per_step(steps)) {
+        ASSERT_GE(gap, c.shortest);
+        ASSERT_LE(gap, c.longest);
+      }
+    }
   }
 }
 
@@ -125,31 +151,94 @@ TEST(Pacing, AStallIsNotCaughtUp) {
   }
 }
 
-// The frame budget holds where a frame is one step, and elsewhere only
-// when the present came back before vsync could have waited.
-TEST(Pacing, FrameFloorWhereVsyncDoesNotWait) {
+// The loop as main runs it, on a display at `rate` Hz whose vsync never
+// waits: each frame's work takes `work_us` and its present comes back at
+// once; the loop then sleeps to the pacer's frame end. Returns the frame
+// lengths and the steps taken.
+struct Frames {
+  std::vector<double> lengths;
+  int steps = 0;
+  double seconds = 0.0;
+};
+Frames run_without_vsync(int rate, double work_us, double seconds, bool limited = false) {
   FramePacer pacer;
-  pacer.start(144, false);
-  EXPECT_FALSE(pacer.holds_floor(1000.0, 1000.0 + 6900.0)) << "a present that waited for the refresh";
-  EXPECT_FALSE(pacer.holds_floor(1000.0, 1000.0 + 3600.0));
-  EXPECT_TRUE(pacer.holds_floor(1000.0, 1000.0 + 300.0)) << "a present that did not wait";
-  for (int rate : {60, 59, 0}) {
-    pacer.start(rate, false);
-    EXPECT_TRUE(pacer.holds_floor(0.0, 16700.0)) << rate;
+  pacer.start(rate, limited);
+  Frames f;
+  double t = 0.0;
+  while (t < seconds * 1e6) {
+    f.steps += pacer.steps(t);
+    const double presented = t + work_us;
+    const double next = std::max(presented, pacer.frame_end(t, presented));
+    f.lengths.push_back(next - t);
+    t = next;
   }
-  pacer.start(144, true);
-  EXPECT_TRUE(pacer.holds_floor(0.0, 6900.0)) << "--limit-fps";
+  f.seconds = t / 1e6;
+  return f;
 }
 
-// Vsync never waits on SDL's offscreen driver: where every frame would be
-// a step the loop still holds 16 ms, and elsewhere the steps keep to the
-// clock, 60 a second, from frames 16 ms apart.
-TEST(Pacing, WithoutVsyncStepsKeepToTheClock) {
-  FramePacer pacer;
-  pacer.start(144, false);
-  int steps = 0;
-  for (int i = 0; i < 625; ++i) steps += pacer.steps(i * 16000.0);  // ten seconds
-  EXPECT_NEAR(steps, 600, 2);
+// Where vsync does not wait, at any rate and however long a frame's work,
+// every frame but the first few lasts the 16 ms budget or one refresh,
+// whichever is longer, and the steps keep to the clock, 60 a second.
+TEST(Pacing, WithoutVsyncEveryFrameLastsTheBudgetOrARefresh) {
+  for (int rate : {50, 60, 75, 120, 144, 240}) {
+    for (double work : {300.0, 3000.0, 8000.0, 12000.0}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, " << work << " us of work");
+      const Frames f = run_without_vsync(rate, work, 10.0);
+      // Near 60 Hz a frame is a step and lasts the budget: SDL's rounded
+      // rate may be longer than a refresh, and a floor past the refresh
+      // would halve the frames where vsync does wait.
+      const double floor_us = rate == 60 ? 16000.0 : std::max(16000.0, 1e6 / rate);
+      for (size_t i = VSYNC_WINDOW; i < f.lengths.size(); ++i) ASSERT_GE(f.lengths[i], floor_us - 1e-6) << i;
+      if (rate == 60) {
+        EXPECT_EQ(f.steps, static_cast<int>(f.lengths.size()));
+      } else {
+        EXPECT_NEAR(f.steps / f.seconds, 60.0, 0.3);
+      }
+    }
+  }
+  // --limit-fps: one step a frame of at least 16 ms.
+  const Frames limited = run_without_vsync(144, 3000.0, 2.0, true);
+  for (double len : limited.lengths) ASSERT_GE(len, 16000.0);
+  EXPECT_EQ(limited.steps, static_cast<int>(limited.lengths.size()));
+}
+
+// A present that waited for its refresh is not held; a heavy frame that
+// waits for the refresh after the next is no sign that vsync does not wait.
+TEST(Pacing, VsyncThatWaitsIsNeverHeld) {
+  for (int rate : {120, 144, 240}) {
+    SCOPED_TRACE(rate);
+    FramePacer pacer;
+    pacer.start(rate, false);
+    const double refresh = 1e6 / rate;
+    double t = 0.0;
+    for (int i = 0; i < 10 * rate; ++i) {
+      pacer.steps(t);
+      // Work of one and a half refreshes: the present waits for the second.
+      const double presented = std::ceil((t + 1.5 * refresh) / refresh) * refresh;
+      ASSERT_LE(pacer.frame_end(t, presented), presented);
+      t = presented;
+    }
+    EXPECT_TRUE(pacer.vsync_waits());
+  }
+}
+
+// After the loop waited at rest the next frame is one step, whatever the
+// time gone; then the pace goes on.
+TEST(Pacing, ARestIsNotCaughtUp) {
+  for (int rate : {60, 144, 240}) {
+    SCOPED_TRACE(rate);
+    FramePacer pacer;
+    pacer.start(rate, false);
+    const double refresh = 1e6 / rate;
+    double t = 0.0;
+    for (int i = 0; i < rate; ++i, t += refresh) pacer.steps(t);
+    pacer.restart();
+    t += 30e6;
+    EXPECT_EQ(pacer.steps(t), 1);
+    int next_second = 0;
+    for (int i = 1; i <= rate; ++i) next_second += pacer.steps(t + i * refresh);
+    EXPECT_NEAR(next_second, 60, 1);
+  }
 }
 
 // Moved to another display, the window's rate is read again.
@@ -176,18 +265,21 @@ struct PaceMeasure {
   long steps;             // between the first flap and the last
   long frames;            // presented in the same stretch
   double longest_gap_ms;  // between two presents in that stretch
+  long refreshes;         // of the faked display in the same stretch
+  double stretch_seconds;
 };
 
 // The real game on a faked display: the preloaded counter reports `rate` Hz
-// and, where the game asked for vsync, holds each present to the next
-// refresh of that rate. On the intro the face flaps every 30 steps; the
-// counter times the flap sounds, so the steps a second are 30 per flap.
-PaceMeasure measure_game(int rate, const std::string& option) {
+// and, where the game asked for vsync (and `env` does not say otherwise),
+// holds each present to the next refresh of that rate. On the intro the
+// face flaps every 30 steps; the counter times the flap sounds, so the
+// steps a second are 30 per flap.
+PaceMeasure measure_game(int rate, const std::string& option, const std::string& env = "") {
   const std::string dir = make_game_dir();
   if (dir.empty()) return {};
   std::string log;
-  const int status = run_counted_game(dir, "BONKHEAD_FAKE_REFRESH=" + std::to_string(rate) + " BONKHEAD_FLAPS_QUIT_AFTER=5",
-                                      option, log);
+  const int status = run_counted_game(
+      dir, "BONKHEAD_FAKE_REFRESH=" + std::to_string(rate) + " BONKHEAD_FLAPS_QUIT_AFTER=5 " + env, option, log);
   long presents = 0;
   double seconds = 0.0;
   long flaps = 0;
@@ -195,17 +287,39 @@ PaceMeasure measure_game(int rate, const std::string& option) {
   int vsync = 0;
   long frames = 0;
   double longest_gap = 0.0;
+  long refreshes = 0;
   std::istringstream in(log);
-  in >> presents >> seconds >> flaps >> flap_seconds >> vsync >> frames >> longest_gap;
+  in >> presents >> seconds >> flaps >> flap_seconds >> vsync >> frames >> longest_gap >> refreshes;
   remove_tree(dir);
   if (status != 0 || presents < 2 || flaps < 2 || seconds <= 0.0 || flap_seconds <= 0.0) return {};
   const long steps = 30 * (flaps - 1);
-  return {(presents - 1) / seconds, steps / flap_seconds, vsync == 1, steps, frames, longest_gap * 1000.0};
+  return {(presents - 1) / seconds, steps / flap_seconds, vsync == 1, steps, frames, longest_gap * 1000.0,
+          refreshes, flap_seconds};
+}
+
+// The most steps the pacer can take while `refreshes` refreshes of a
+// `rate` Hz display go by: a 60th of a second's worth of refreshes each
+// (a rate it measured may be a hertz below the reported one), a refresh
+// more at each end for the wake-ups that round into it, one step of credit
+// carried in and the few steps that catch up a stall that came before.
+double most_steps(long refreshes, int rate) {
+  return (refreshes + 2) * 60.0 / (rate - 1) + 1 + MAX_STEPS_PER_FRAME;
+}
+
+std::string describe(int rate, const PaceMeasure& m) {
+  std::ostringstream out;
+  out << rate << " Hz: " << m.frames_per_second << " frames and " << m.steps_per_second << " steps a second; "
+      << m.steps << " steps in " << m.frames << " frames and " << m.refreshes << " refreshes, the longest "
+      << m.longest_gap_ms << " ms";
+  return out.str();
 }
 
 // The game keeps vsync on at every rate (--limit-fps alone turns it off)
 // and never steps faster than 60 a second. A loaded machine can only make
 // the figures smaller, so the checks hold whatever the load:
+// - the steps between the first flap and the last are counted against the
+//   refreshes that went by, not the clock: a stall before the first flap,
+//   caught up after it, moves steps into the stretch but no refreshes;
 // - at 60 Hz every frame is one step, counted in frames, not in time;
 // - elsewhere the clock decides the steps, and they keep to 60 a second
 //   wherever no present came later than the few steps a frame may catch up
@@ -213,13 +327,11 @@ PaceMeasure measure_game(int rate, const std::string& option) {
 TEST(PacingGame, SixtyStepsASecondOnFakedDisplays) {
   for (int rate : {50, 60, 75, 120, 144, 240}) {
     const PaceMeasure m = measure_game(rate, "");
-    SCOPED_TRACE(testing::Message() << rate << " Hz: " << m.frames_per_second << " frames and " << m.steps_per_second
-                                    << " steps a second; " << m.steps << " steps in " << m.frames
-                                    << " frames, the longest " << m.longest_gap_ms << " ms");
+    SCOPED_TRACE(describe(rate, m));
     ASSERT_GT(m.frames_per_second, 0.0) << "the game must have run and flapped";
     EXPECT_TRUE(m.vsync);
     EXPECT_LE(m.frames_per_second, rate * 1.02);
-    EXPECT_LE(m.steps_per_second, 62.0);
+    EXPECT_LE(m.steps, most_steps(m.refreshes, rate));
     if (rate == 60) {
       EXPECT_NEAR(m.frames, m.steps, 1);
     } else if (m.longest_gap_ms < 50.0) {
@@ -233,6 +345,27 @@ TEST(PacingGame, SixtyStepsASecondOnFakedDisplays) {
   const PaceMeasure limited = measure_game(144, "-l");
   EXPECT_FALSE(limited.vsync);
   EXPECT_LE(limited.frames_per_second, 1000.0 / 15.0);
+}
+
+// A stall as the first flap starts (a busy machine) is caught up by a few
+// steps right after it; the bound still holds.
+TEST(PacingGame, AStallBeforeTheFirstFlapKeepsTheBound) {
+  const PaceMeasure m = measure_game(120, "", "BONKHEAD_STALL_FIRST_FLAP_MS=400");
+  SCOPED_TRACE(describe(120, m));
+  ASSERT_GT(m.frames_per_second, 0.0) << "the game must have run and flapped";
+  EXPECT_GE(m.longest_gap_ms, 400.0) << "the stall must have come";
+  EXPECT_LE(m.steps, most_steps(m.refreshes, 120));
+}
+
+// A 240 Hz display whose vsync never waits: the frames keep to the 16 ms
+// budget (they cannot come faster under load), the steps to the clock.
+TEST(PacingGame, VsyncThatNeverWaitsKeepsTheBudget) {
+  const PaceMeasure m = measure_game(240, "", "BONKHEAD_FAKE_NO_WAIT=1");
+  SCOPED_TRACE(describe(240, m));
+  ASSERT_GT(m.frames_per_second, 0.0) << "the game must have run and flapped";
+  EXPECT_TRUE(m.vsync);
+  EXPECT_LE(m.frames / m.stretch_seconds, 1000.0 / 16.0 * 1.02);
+  EXPECT_LE(m.steps_per_second, 60.0 * 1.02 + 5.0 / m.stretch_seconds);
 }
 
 }  // namespace
