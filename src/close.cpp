@@ -11,6 +11,7 @@
 #include "files.h"
 #include "ground.h"
 #include "hud.h"
+#include "medals.h"
 #include "menu.h"
 #include "note.h"
 #include "pads.h"
@@ -51,6 +52,7 @@ void kill_objects() {
 // score is written once the run is over, sounds stop before they are freed.
 void close() {
   delete_object(gAButton);
+  free_medals();
   delete_object(gIntroText);
   delete_object(gIntroTextShadow);
   delete_object(gCreditsText1);

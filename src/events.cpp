@@ -2,6 +2,7 @@
 
 #include "autopilot.h"
 #include "face.h"
+#include "load.h"
 #include "pacing.h"
 #include "pads.h"
 #include "pause.h"
@@ -46,12 +47,43 @@ void global_key(SDL_Keycode key) {
   }
 }
 
+// The volume keys act when pressed, and again with the key's repeat, so a
+// key held down turns the volume all the way. Plus is also the '=' key it
+// shares with '+' on many keyboards.
+void volume_key(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      change_volume(-1);
+      break;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      change_volume(+1);
+      break;
+    default:
+      break;
+  }
+}
+
 void global_action(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     gQuit = true;
   } else if (event.type == SDL_KEYUP) {
     global_key(event.key.keysym.sym);
+  } else if (event.type == SDL_KEYDOWN) {
+    volume_key(event.key.keysym.sym);
   }
+}
+
+// Pads come and go also while the run is paused. The player's pad (the
+// one last pressed) unplugged during a live run pauses it: its player can
+// no longer play. Another pad going is no reason to stop the run. When the
+// first pad comes or the last one goes, the intro's prompt is made again.
+void pads_come_and_go(const SDL_Event& event) {
+  const bool had_pads = open_pad_count() > 0;
+  if (pad_event(event) == PLAYED_PAD_WENT) pause_game();
+  if (had_pads != (open_pad_count() > 0)) make_prompt();
 }
 
 void window_size(const SDL_Event& event) {
@@ -70,8 +102,7 @@ void events(SDL_Event& event) {
     global_action(event);
     window_size(event);
     if (changes_display(event)) gPacer.set_rate(window_refresh_rate());
-    // Pads come and go also while the run is paused.
-    pad_event(event);
+    pads_come_and_go(event);
     // A paused run hears only what resumes it and the releases that clear
     // the flap latch.
     if (pause_events(event)) continue;
@@ -91,7 +122,7 @@ void events_main(SDL_Event& event) {
 
 void events_intro(SDL_Event& event) {
   bool start = (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_SPACE) || event.type == SDL_MOUSEBUTTONUP ||
-               event.type == SDL_JOYBUTTONUP;
+               pad_role(event) == PAD_FLAP_RELEASE;
   if (!start) return;
   if (gFace != nullptr) {
     gFace->flap();

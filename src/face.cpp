@@ -7,6 +7,7 @@
 
 #include "files.h"
 #include "menu.h"
+#include "pads.h"
 #include "paths.h"
 #include "reset.h"
 #include "util.h"
@@ -155,7 +156,7 @@ void Face::update() {
   }
 }
 
-// Space, any mouse button and any gamepad button share one latch, so a
+// Space, any mouse button and a pad's flap buttons share one latch, so a
 // held button (and the key's auto-repeat) gives one flap per press.
 void Face::events(SDL_Event& e) {
   switch (e.type) {
@@ -166,14 +167,22 @@ void Face::events(SDL_Event& e) {
       if (e.key.keysym.sym == SDLK_SPACE) flapped = false;
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_JOYBUTTONDOWN:
       if (!flapped) press();
       break;
     case SDL_MOUSEBUTTONUP:
-    case SDL_JOYBUTTONUP:
       flapped = false;
       break;
     default:
+      switch (pad_role(e)) {
+        case PAD_FLAP_PRESS:
+          if (!flapped) press();
+          break;
+        case PAD_FLAP_RELEASE:
+          flapped = false;
+          break;
+        default:
+          break;
+      }
       break;
   }
 }

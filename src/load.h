@@ -7,7 +7,8 @@ bool load_music();
 bool load_fonts();
 bool load_text();
 // Makes the intro's start prompt and its shadow (both textures must exist)
-// for the pads attached now; false on failure.
+// for the pads open now; false on failure. The event loop calls it again
+// when the first pad comes or the last one goes.
 bool make_prompt();
 bool load_files();
 bool load_objects();

@@ -1,11 +1,12 @@
 // The game-over panel: slides down when the face dies and shows the run's
-// score, the best score, a "New best" mark when the run raised the best,
-// and the restart prompt. In a window too small for it the whole panel is
+// score, the medal it earned, the best score, a "New best" mark when the
+// run raised the best, and the restart prompt. In a window too small for it the whole panel is
 // drawn shrunk, so it always lies wholly inside the window.
 #pragma once
 
 #include <SDL.h>
 
+#include "medals.h"
 #include "texture.h"
 
 class Menu {
@@ -33,10 +34,16 @@ class Menu {
   int get_pos_y() const { return pos_y; }
   int get_width() const { return shown_w; }
   int get_height() const { return shown_h; }
+  // The run's medal and where its picture lies on the screen (empty
+  // without one).
+  Medal get_medal() const { return medal; }
+  SDL_Rect medal_area() const;
 
  private:
   void draw_picture(int ox, int oy, double s);
   void place(int text, int x, int y);
+  void place_medal();
+  void draw_medal(int ox, int oy, double s);
   bool fits() const;
 
   bool present;
@@ -50,6 +57,8 @@ class Menu {
   int shown_w, shown_h;  // the panel on the screen
   int best_at_start;     // the best score before this run
   bool new_best;
+  Medal medal;
+  SDL_Rect medal_spot;  // inside the panel, like the texts' spots
   int distance;
   int direction;
 };

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include "face.h"
+#include "pads.h"
 #include "util.h"
 
 namespace {
@@ -15,8 +16,10 @@ SDL_bool captured_before = SDL_FALSE;
 
 bool run_is_live() { return currentScreen == SCREEN_MAIN && gFace != nullptr && gFace->is_alive(); }
 
+// P, the Pause key, and a pad's Start.
 bool is_pause_key(const SDL_Event& e) {
-  return e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_PAUSE);
+  return (e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_PAUSE)) ||
+         pad_role(e) == PAD_PAUSE;
 }
 
 bool looks_away(const SDL_Event& e) {
@@ -26,22 +29,21 @@ bool looks_away(const SDL_Event& e) {
 }
 
 // A fresh press of what flaps: space (not its key repeat), any mouse
-// button, any pad button.
+// button, a pad's flap button.
 bool is_flap_press(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
       return e.key.keysym.sym == SDLK_SPACE && e.key.repeat == 0;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_JOYBUTTONDOWN:
       return true;
     default:
-      return false;
+      return pad_role(e) == PAD_FLAP_PRESS;
   }
 }
 
 bool is_flap_release(const SDL_Event& e) {
   return (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_SPACE) || e.type == SDL_MOUSEBUTTONUP ||
-         e.type == SDL_JOYBUTTONUP;
+         pad_role(e) == PAD_FLAP_RELEASE;
 }
 
 void set_capture(SDL_bool capture) {

@@ -12,7 +12,7 @@
 #include "util.h"
 
 bool operator==(const Settings& a, const Settings& b) {
-  return a.music == b.music && a.sounds == b.sounds && a.fullscreen == b.fullscreen;
+  return a.music == b.music && a.sounds == b.sounds && a.fullscreen == b.fullscreen && a.volume == b.volume;
 }
 
 namespace {
@@ -47,6 +47,21 @@ bool parse_switch(const std::string& value, bool& on) {
   return true;
 }
 
+// A percentage from 0 to 100 into tenths, rounded to the nearest (75 is
+// 8); a '%' may follow it, as the note writes it.
+bool parse_percent(std::string value, int& tenths) {
+  if (!value.empty() && value.back() == '%') value = lower_trimmed(value.substr(0, value.size() - 1));
+  if (value.empty() || value.size() > 3) return false;
+  int percent = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    percent = percent * 10 + (c - '0');
+  }
+  if (percent > 100) return false;
+  tenths = (percent + 5) / 10;
+  return true;
+}
+
 // One line of the file into `s`; false when it is not one of ours.
 bool parse_line(const std::string& raw, Settings& s) {
   if (raw.find('\0') != std::string::npos) return false;
@@ -57,6 +72,7 @@ bool parse_line(const std::string& raw, Settings& s) {
   const std::string name = lower_trimmed(line.substr(0, eq));
   const std::string value = lower_trimmed(line.substr(eq + 1));
   if (!is_name(name)) return false;
+  if (name == "volume") return parse_percent(value, s.volume);
   bool* target = name == "music"        ? &s.music
                  : name == "sounds"     ? &s.sounds
                  : name == "fullscreen" ? &s.fullscreen
@@ -102,8 +118,9 @@ bool parse_settings(const std::string& text, Settings& out, int& bad_line) {
 }
 
 std::string format_settings(const Settings& s) {
-  return std::string("# Bonkhead settings: on or off\n") + "music = " + on_off(s.music) +
-         "\nsounds = " + on_off(s.sounds) + "\nfullscreen = " + on_off(s.fullscreen) + "\n";
+  return std::string("# Bonkhead settings: on or off, the volume in percent\n") + "music = " + on_off(s.music) +
+         "\nsounds = " + on_off(s.sounds) + "\nfullscreen = " + on_off(s.fullscreen) +
+         "\nvolume = " + std::to_string(s.volume * 10) + "\n";
 }
 
 Settings read_settings(const std::string& path) {
@@ -137,6 +154,7 @@ void load_settings() {
   kept = read_settings(config_file(PREFS_FILE));
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
+  gVolume = kept.volume;
   set_fullscreen_switch(kept.fullscreen);
 }
 
@@ -155,6 +173,13 @@ void keep_setting(Setting which) {
       next.fullscreen = gFullscreen;
       show_note(gFullscreen ? "Full screen on" : "Full screen off");
       break;
+    case SETTING_VOLUME: {
+      next.volume = gVolume;
+      char text[16];
+      snprintf(text, sizeof text, "Volume %d %%", gVolume * 10);
+      show_note(text);
+      break;
+    }
   }
   if (next == kept) return;
   kept = next;

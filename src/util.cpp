@@ -15,6 +15,7 @@ bool gMute = false;
 bool gFullscreen = false;
 bool gPlayMusic = true;
 bool gPlaySounds = true;
+int gVolume = VOLUME_FULL;
 
 int currentScreen = SCREEN_INTRO;
 int currentTimeOfDay = TIME_DAY;
