@@ -34,9 +34,7 @@ class Menu {
   int get_pos_y() const { return pos_y; }
   int get_width() const { return shown_w; }
   int get_height() const { return shown_h; }
-  // The run's medal and where its picture lies on the screen (empty
-  // without one).
-  Medal get_medal() const { return medal; }
+  // Where the run's medal lies on the screen; empty without one.
   SDL_Rect medal_area() const;
 
  private:
