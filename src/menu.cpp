@@ -243,8 +243,8 @@ void Menu::draw_medal(int ox, int oy, double s) {
 
 SDL_Rect Menu::medal_area() const {
   if (medal_picture(medal) == nullptr || medal_spot.w <= 0) return SDL_Rect{0, 0, 0, 0};
-  return SDL_Rect{pos_x + scaled(medal_spot.x, scale), pos_y + scaled(medal_spot.y, scale),
-                  scaled(medal_spot.w, scale), scaled(medal_spot.h, scale)};
+  return SDL_Rect{pos_x + scaled(medal_spot.x, scale), pos_y + scaled(medal_spot.y, scale), scaled(medal_spot.w, scale),
+                  scaled(medal_spot.h, scale)};
 }
 
 bool Menu::update_scores() {

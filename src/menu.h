@@ -1,7 +1,8 @@
 // The game-over panel: slides down when the face dies and shows the run's
 // score, the medal it earned, the best score, a "New best" mark when the
-// run raised the best, and the restart prompt. In a window too small for it the whole panel is
-// drawn shrunk, so it always lies wholly inside the window.
+// run raised the best, and the restart prompt. In a window too small for
+// it the whole panel is drawn shrunk, so it always lies wholly inside the
+// window.
 #pragma once
 
 #include <SDL.h>

@@ -37,8 +37,7 @@ void open_pad(int device) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
   if (id < 0 || find_pad(id) != nullptr) return;
   SDL_GameController* controller = SDL_IsGameController(device) ? SDL_GameControllerOpen(device) : nullptr;
-  SDL_Joystick* joystick =
-      controller != nullptr ? SDL_GameControllerGetJoystick(controller) : SDL_JoystickOpen(device);
+  SDL_Joystick* joystick = controller != nullptr ? SDL_GameControllerGetJoystick(controller) : SDL_JoystickOpen(device);
   if (joystick == nullptr) {
     if (controller != nullptr) SDL_GameControllerClose(controller);
     printf("WARNING:  Unable to open controller %d\n", device);
@@ -56,8 +55,8 @@ void close_pad(const Pad& pad) {
 }
 
 bool is_face_button(Uint8 button) {
-  return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B ||
-         button == SDL_CONTROLLER_BUTTON_X || button == SDL_CONTROLLER_BUTTON_Y;
+  return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_X ||
+         button == SDL_CONTROLLER_BUTTON_Y;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Pausing a live run. P, the Pause key or a pad's Start pauses and resumes; the window
-// losing the player's eye (focus lost, minimised, hidden) pauses, and the
-// run stays paused until the player resumes with P, Pause, or a press of
-// the flap button, which then does not flap. While paused no update step
-// runs, the sounds and music hold, and the mouse is free.
+// Pausing a live run. P, the Pause key or a pad's Start pauses and
+// resumes; the window losing the player's eye (focus lost, minimised,
+// hidden) pauses, and the run stays paused until the player resumes with
+// P, Pause, Start, or a press of the flap button, which then does not
+// flap. While paused no update step runs, the sounds and music hold, and
+// the mouse is free.
 #pragma once
 
 #include <SDL.h>

@@ -1,11 +1,10 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <SDL_image.h>
 
 #include "hud.h"
 #include "medals.h"
@@ -515,8 +514,8 @@ Medal medal_seen(const std::vector<Uint32>& screen, const SDL_Rect& area) {
     for (int x = b.x; x < b.x + b.w; ++x) px.push_back(screen[static_cast<size_t>(y * 1280 + x)]);
   }
   const Rgb seen = mean_of(px);
-  const char* files[MEDAL_COUNT] = {"data/gfx/medal-bronze.png", "data/gfx/medal-silver.png",
-                                    "data/gfx/medal-gold.png", "data/gfx/medal-platinum.png"};
+  const char* files[MEDAL_COUNT] = {"data/gfx/medal-bronze.png", "data/gfx/medal-silver.png", "data/gfx/medal-gold.png",
+                                    "data/gfx/medal-platinum.png"};
   Medal best = MEDAL_NONE;
   double best_distance = 60;  // farther than this from every rim: no medal
   for (int m = 0; m < MEDAL_COUNT; ++m) {

@@ -298,8 +298,8 @@ TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
     const char* note;
   };
   const Case cases[] = {
-      {SDLK_MINUS, 115, "Volume 90 %"},  {SDLK_KP_MINUS, 102, "Volume 80 %"}, {SDLK_MINUS, 90, "Volume 70 %"},
-      {SDLK_KP_PLUS, 102, "Volume 80 %"}, {SDLK_EQUALS, 115, "Volume 90 %"},  {SDLK_PLUS, 128, "Volume 100 %"},
+      {SDLK_MINUS, 115, "Volume 90 %"},   {SDLK_KP_MINUS, 102, "Volume 80 %"}, {SDLK_MINUS, 90, "Volume 70 %"},
+      {SDLK_KP_PLUS, 102, "Volume 80 %"}, {SDLK_EQUALS, 115, "Volume 90 %"},   {SDLK_PLUS, 128, "Volume 100 %"},
       {SDLK_PLUS, 128, "Volume 100 %"},   {SDLK_MINUS, 115, "Volume 90 %"},
   };
   for (const Case& c : cases) {
