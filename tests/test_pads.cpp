@@ -222,10 +222,10 @@ TEST_F(Pads, RestartByAConsolePadIsOnePress) {
   press(id, SDL_CONTROLLER_BUTTON_A);
   ASSERT_EQ(currentScreen, SCREEN_MAIN);
   die_and_settle();
-  const Face* dead = gFace;
+  ASSERT_FALSE(gFace->is_alive());
   SoundLog::clear();
   press(id, SDL_CONTROLLER_BUTTON_B);
-  ASSERT_NE(gFace, dead) << "the pad's press did not restart";
+  ASSERT_TRUE(gFace->is_alive()) << "the pad's press did not restart";
   EXPECT_EQ(SoundLog::count(gFlap), 0) << "the restart's press also flapped the new face";
   EXPECT_TRUE(flaps(id, SDL_CONTROLLER_BUTTON_B));
 }
