@@ -607,4 +607,36 @@ TEST_F(ObjMenuLoaded, MedalCoversNothingElse) {
   EXPECT_GT(differ, area.w * area.h / 2);
 }
 
+// Whatever the size of the medal pictures, the medal keeps to the middle
+// of the panel, inside its frame and clear of both columns: a picture far
+// wider or taller than the room is shrunk into it, a tiny one stays tiny.
+TEST_F(ObjMenuLoaded, OddMedalPicturesStayInTheMiddle) {
+  const SDL_Rect usual = (panel_of_run(0, 10), gMenu->medal_area());
+  ASSERT_GT(usual.w, 0);
+  const std::string bronze = "data/gfx/medal-bronze.png";
+  const std::string kept = read_file(bronze);
+  for (SDL_Point size : {SDL_Point{1, 1}, SDL_Point{4000, 2}, SDL_Point{2, 4000}, SDL_Point{600, 600}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    SDL_Surface* odd = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(odd, nullptr);
+    SDL_FillRect(odd, nullptr, SDL_MapRGBA(odd->format, 205, 127, 62, 255));
+    ASSERT_EQ(IMG_SavePNG(odd, bronze.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(odd);
+    free_medals();
+    ASSERT_TRUE(load_medals());
+    const std::vector<Uint32> screen = panel_of_run(0, 10);
+    const SDL_Rect area = gMenu->medal_area();
+    ASSERT_GT(area.w, 0);
+    ASSERT_GT(area.h, 0);
+    EXPECT_GE(area.x, usual.x - usual.w / 2) << "into the run's column";
+    EXPECT_LE(area.x + area.w, usual.x + usual.w + usual.w / 2) << "into the best's column";
+    EXPECT_GE(area.y, gMenu->get_pos_y() + 10);
+    EXPECT_LE(area.y + area.h, usual.y + usual.h + usual.h / 4) << "onto the prompt";
+    EXPECT_GT(bright_in(screen, area), 0);
+  }
+  write_file(bronze, kept);
+  free_medals();
+  ASSERT_TRUE(load_medals());
+}
+
 }  // namespace
