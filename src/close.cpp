@@ -11,6 +11,7 @@
 #include "files.h"
 #include "ground.h"
 #include "hud.h"
+#include "medals.h"
 #include "menu.h"
 #include "note.h"
 #include "pads.h"
@@ -59,6 +60,7 @@ void close() {
   remember_window();
   saver_finish();
   delete_object(gAButton);
+  free_medals();
   delete_object(gIntroText);
   delete_object(gIntroTextShadow);
   delete_object(gCreditsText1);

@@ -64,7 +64,7 @@ bool video_shows_nothing() {
 }  // namespace
 
 bool init_sdl() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 || video_shows_nothing()) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0 || video_shows_nothing()) {
     printf("ERROR:  Could not init SDL:  %s\n", SDL_GetError());
     return false;
   }

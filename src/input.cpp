@@ -2,6 +2,7 @@
 
 #include "face.h"
 #include "menu.h"
+#include "pads.h"
 #include "pause.h"
 #include "reset.h"
 #include "settings.h"
@@ -73,11 +74,20 @@ Input classify(const SDL_Event& e) {
           return Input::NONE;
       }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_JOYBUTTONDOWN:
       return Input::FLAP_PRESS;
     case SDL_MOUSEBUTTONUP:
-    case SDL_JOYBUTTONUP:
       return Input::FLAP_RELEASE;
+    default:
+      break;
+  }
+  // A pad's buttons: what each one does is the pads' own knowledge.
+  switch (pad_role(e)) {
+    case PAD_FLAP_PRESS:
+      return Input::FLAP_PRESS;
+    case PAD_FLAP_RELEASE:
+      return Input::FLAP_RELEASE;
+    case PAD_PAUSE:
+      return Input::PAUSE;
     default:
       return Input::NONE;
   }

@@ -12,6 +12,7 @@
 #include "files.h"
 #include "ground.h"
 #include "hud.h"
+#include "medals.h"
 #include "menu.h"
 #include "note.h"
 #include "pads.h"
@@ -80,7 +81,8 @@ bool load_media() {
 
 bool load_gfx() {
   return load_texture(gAButton, data_file("gfx/abutton.png").c_str(), false,
-                      "ERROR:  Could not load 'A Button' texture");
+                      "ERROR:  Could not load 'A Button' texture") &&
+         load_medals();
 }
 
 bool load_sounds() {

@@ -12,7 +12,8 @@ bool make_intro_texts();
 // After a change of the world scale: fonts and the texts made once, anew.
 void remake_texts();
 // Makes the intro's start prompt and its shadow (both textures must exist)
-// for the pads attached now; false on failure.
+// for the pads open now; false on failure. The event loop calls it again
+// when the first pad comes or the last one goes.
 bool make_prompt();
 bool load_files();
 bool load_objects();

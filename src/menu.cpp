@@ -54,6 +54,8 @@ Menu::Menu()
       best_at_start(0),
       best_shown(0),
       new_best(false),
+      medal(MEDAL_NONE),
+      medal_spot(),
       distance(0),
       direction(0),
       made_at(1) {}
@@ -163,6 +165,27 @@ void Menu::layout() {
   const int mark_height = texts[TEXT_NEW_BEST]->get_height();
   place(TEXT_NEW_BEST, w - w / 20 - texts[TEXT_NEW_BEST]->get_width(),
         (score_bottom + spots[TEXT_PROMPT].y - mark_height) / 2);
+  place_medal();
+}
+
+// The medal stands in the panel's empty middle, beside the run's score:
+// centred between the run's column and the best's, from the labels' top
+// down to a little above the prompt, at its own size or shrunk to fit. All
+// four pictures are one size; the bronze stands for them.
+void Menu::place_medal() {
+  medal_spot = SDL_Rect{0, 0, 0, 0};
+  const Texture* picture = medal_picture(MEDAL_BRONZE);
+  if (picture == nullptr || picture->get_width() <= 0 || picture->get_height() <= 0) return;
+  const int left = std::max(spots[TEXT_CURRENT_LABEL].x + texts[TEXT_CURRENT_LABEL]->get_width(),
+                            spots[TEXT_CURRENT].x + texts[TEXT_CURRENT]->get_width());
+  const int right = spots[TEXT_BEST_LABEL].x;
+  const int top = spots[TEXT_CURRENT_LABEL].y;
+  const int bottom = spots[TEXT_PROMPT].y - texts[TEXT_PROMPT]->get_height() / 4;
+  if (right <= left || bottom <= top) return;
+  const double s = fit_scale(picture->get_width(), picture->get_height(), right - left, bottom - top);
+  const int mw = scaled(picture->get_width(), s);
+  const int mh = scaled(picture->get_height(), s);
+  medal_spot = SDL_Rect{left + (right - left - mw) / 2, top + (bottom - top - mh) / 2, mw, mh};
 }
 
 // A value wider than its half of the panel (a best can be 2147483647) is
@@ -204,6 +227,7 @@ void Menu::start(int dir) {
   present = true;
   stationary = false;
   new_best = run_score() > best_at_start;
+  medal = medal_for(run_score());
   if (!make_number(texts[TEXT_CURRENT], run_score())) {
     puts("ERROR:  Could not create current score text texture");
     return;
@@ -294,6 +318,20 @@ void Menu::draw_picture(int ox, int oy, double s) {
     t->render(ox + scaled(spots[i].x, s), oy + scaled(spots[i].y, s), scaled(t->get_width(), s),
               scaled(t->get_height(), s), nullptr);
   }
+  draw_medal(ox, oy, s);
+}
+
+void Menu::draw_medal(int ox, int oy, double s) {
+  Texture* picture = medal_picture(medal);
+  if (picture == nullptr || medal_spot.w <= 0) return;
+  picture->render(ox + scaled(medal_spot.x, s), oy + scaled(medal_spot.y, s), scaled(medal_spot.w, s),
+                  scaled(medal_spot.h, s), nullptr);
+}
+
+SDL_Rect Menu::medal_area() const {
+  if (medal_picture(medal) == nullptr || medal_spot.w <= 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{pos_x + scaled(medal_spot.x, scale), pos_y + scaled(medal_spot.y, scale), scaled(medal_spot.w, scale),
+                  scaled(medal_spot.h, scale)};
 }
 
 bool Menu::update_scores() {

@@ -1,11 +1,13 @@
 // The game-over panel: slides down when the face dies and shows the run's
-// score, the best score, a "New best" mark when the run raised the best,
-// and the restart prompt. In a window too small for it the whole panel is
-// drawn shrunk, so it always lies wholly inside the window.
+// score, the medal it earned, the best score, a "New best" mark when the
+// run raised the best, and the restart prompt. In a window too small for
+// it the whole panel is drawn shrunk, so it always lies wholly inside the
+// window.
 #pragma once
 
 #include <SDL.h>
 
+#include "medals.h"
 #include "texture.h"
 
 class Menu {
@@ -45,6 +47,8 @@ class Menu {
   int get_height() const { return shown_h; }
   // Where the run's score (or the best) lies in the panel's picture.
   SDL_Rect value_area(bool best) const;
+  // Where the run's medal lies on the screen; empty without one.
+  SDL_Rect medal_area() const;
 
  private:
   // The texts for a run score and a best; false, after its error lines,
@@ -55,6 +59,8 @@ class Menu {
   void draw_frame();
   void place(int text, int x, int y);
   void fit_value(int text);
+  void place_medal();
+  void draw_medal(int ox, int oy, double s);
   bool fits() const;
   void fit_window();
   int slide_distance(int dir) const;
@@ -71,6 +77,8 @@ class Menu {
   int best_at_start;     // the best score before this run
   int best_shown;
   bool new_best;
+  Medal medal;
+  SDL_Rect medal_spot;  // inside the panel, like the texts' spots
   int distance;
   int direction;
   int made_at;  // the world scale the texts and the picture were made at

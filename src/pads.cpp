@@ -3,41 +3,82 @@
 #include <cstdio>
 #include <vector>
 
-#include "load.h"
-
 namespace {
 
-std::vector<SDL_Joystick*> pads;
+// An open pad: a game controller (with the joystick SDL opened under it,
+// which it owns) or a plain joystick.
+struct Pad {
+  SDL_JoystickID id;
+  SDL_GameController* controller;
+  SDL_Joystick* joystick;
+};
 
-bool is_open(SDL_JoystickID id) {
-  for (SDL_Joystick* pad : pads) {
-    if (SDL_JoystickInstanceID(pad) == id) return true;
+std::vector<Pad> pads;
+// The pad a button was last pressed on, -1 for none: the player's, as far
+// as the game can tell.
+SDL_JoystickID played = -1;
+
+const Pad* find_pad(SDL_JoystickID id) {
+  for (const Pad& pad : pads) {
+    if (pad.id == id) return &pad;
   }
-  return false;
+  return nullptr;
+}
+
+bool is_controller(SDL_JoystickID id) {
+  const Pad* pad = find_pad(id);
+  return pad != nullptr && pad->controller != nullptr;
 }
 
 // SDL would hand out the same pad again with one more reference, which the
-// close at unplugging would not drop: a pad already open is skipped.
+// close at unplugging would not drop: a pad already open is skipped. A pad
+// SDL knows but cannot open as a controller still plays as a joystick.
 void open_pad(int device) {
-  if (is_open(SDL_JoystickGetDeviceInstanceID(device))) return;
-  SDL_Joystick* pad = SDL_JoystickOpen(device);
-  if (pad == nullptr) {
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+  if (id < 0 || find_pad(id) != nullptr) return;
+  SDL_GameController* controller = SDL_IsGameController(device) ? SDL_GameControllerOpen(device) : nullptr;
+  SDL_Joystick* joystick = controller != nullptr ? SDL_GameControllerGetJoystick(controller) : SDL_JoystickOpen(device);
+  if (joystick == nullptr) {
+    if (controller != nullptr) SDL_GameControllerClose(controller);
     printf("WARNING:  Unable to open controller %d\n", device);
     return;
   }
-  pads.push_back(pad);
+  pads.push_back(Pad{SDL_JoystickInstanceID(joystick), controller, joystick});
 }
 
-void close_pad(SDL_JoystickID id) {
-  for (auto it = pads.begin(); it != pads.end(); ++it) {
-    if (SDL_JoystickInstanceID(*it) != id) continue;
-    SDL_JoystickClose(*it);
-    pads.erase(it);
-    return;
+void close_pad(const Pad& pad) {
+  if (pad.controller != nullptr) {
+    SDL_GameControllerClose(pad.controller);
+  } else {
+    SDL_JoystickClose(pad.joystick);
   }
 }
 
+bool is_face_button(Uint8 button) {
+  return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_X ||
+         button == SDL_CONTROLLER_BUTTON_Y;
+}
+
 }  // namespace
+
+// Start acts when pressed, as a console's does; its release means nothing.
+// A raw button of a pad the game has not opened (none such comes from SDL)
+// keeps the plain joystick's rule.
+PadRole pad_role(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (is_face_button(event.cbutton.button)) return PAD_FLAP_PRESS;
+      return event.cbutton.button == SDL_CONTROLLER_BUTTON_START ? PAD_PAUSE : PAD_NONE;
+    case SDL_CONTROLLERBUTTONUP:
+      return is_face_button(event.cbutton.button) ? PAD_FLAP_RELEASE : PAD_NONE;
+    case SDL_JOYBUTTONDOWN:
+      return is_controller(event.jbutton.which) ? PAD_NONE : PAD_FLAP_PRESS;
+    case SDL_JOYBUTTONUP:
+      return is_controller(event.jbutton.which) ? PAD_NONE : PAD_FLAP_RELEASE;
+    default:
+      return PAD_NONE;
+  }
+}
 
 void open_pads() {
   const int count = SDL_NumJoysticks();
@@ -46,22 +87,35 @@ void open_pads() {
 
 // An ADDED event names a device by its place in SDL's list, which moves when
 // another pad goes before the event is read: every pad attached is looked
-// at, so none is missed and none opened twice.
-void pad_event(const SDL_Event& event) {
-  const bool had_pads = !pads.empty();
-  if (event.type == SDL_JOYDEVICEADDED) {
-    open_pads();
-  } else if (event.type == SDL_JOYDEVICEREMOVED) {
-    close_pad(event.jdevice.which);
-  } else {
-    return;
+// at, so none is missed and none opened twice. SDL's own CONTROLLERDEVICE
+// events come along with these and are left alone. Every press on a pad,
+// of either kind, also arrives as a raw joystick button.
+PadChange pad_event(const SDL_Event& event) {
+  if (event.type == SDL_JOYBUTTONDOWN) {
+    played = event.jbutton.which;
+    return PADS_SAME;
   }
-  if (had_pads != !pads.empty()) make_prompt();
+  if (event.type == SDL_JOYDEVICEADDED) {
+    const size_t before = pads.size();
+    open_pads();
+    return pads.size() > before ? PAD_CAME : PADS_SAME;
+  }
+  if (event.type != SDL_JOYDEVICEREMOVED) return PADS_SAME;
+  for (auto it = pads.begin(); it != pads.end(); ++it) {
+    if (it->id != event.jdevice.which) continue;
+    close_pad(*it);
+    pads.erase(it);
+    if (event.jdevice.which != played) return PAD_WENT;
+    played = -1;
+    return PLAYED_PAD_WENT;
+  }
+  return PADS_SAME;
 }
 
 int open_pad_count() { return static_cast<int>(pads.size()); }
 
 void close_pads() {
-  for (SDL_Joystick* pad : pads) SDL_JoystickClose(pad);
+  for (const Pad& pad : pads) close_pad(pad);
   pads.clear();
+  played = -1;
 }

@@ -1,19 +1,34 @@
-// Gamepads, opened as they come and closed as they go. Every open pad's
-// buttons reach the game as joystick button events, so each one flaps,
-// starts and restarts like any other.
+// Gamepads, opened as they come and closed as they go. A pad that SDL knows
+// as a game controller is opened as one and plays like a console pad: A, B,
+// X and Y flap (and so start and restart), Start pauses a live run and
+// resumes it, the other buttons do nothing. A pad SDL does not know is
+// opened as a plain joystick, and every one of its buttons flaps.
 #pragma once
 
 #include <SDL.h>
+
+// What a pad's event means to the game.
+enum PadRole { PAD_NONE, PAD_FLAP_PRESS, PAD_FLAP_RELEASE, PAD_PAUSE };
+
+// The role of `event`: PAD_NONE for anything that is not a pad's button.
+// An opened game controller's buttons also arrive as the raw joystick
+// buttons under it; those are PAD_NONE, so no press counts twice and the
+// raw button under Start does not flap.
+PadRole pad_role(const SDL_Event& event);
 
 // Opens every pad attached now; one that cannot be opened is warned about
 // and left out. The ADDED events SDL then sends for these pads open nothing
 // twice.
 void open_pads();
 
+// What a pad event changed. PLAYED_PAD_WENT: the pad whose button was
+// pressed last went; PAD_WENT: another open pad went.
+enum PadChange { PADS_SAME, PAD_CAME, PAD_WENT, PLAYED_PAD_WENT };
+
 // Handles SDL_JOYDEVICEADDED (opens the pad) and SDL_JOYDEVICEREMOVED
-// (closes it); other events are ignored. When the first pad comes or the
-// last one goes, the intro's prompt is made again to match.
-void pad_event(const SDL_Event& event);
+// (closes it), and notes which pad a button was last pressed on; every
+// event of the loop comes here, others change nothing.
+PadChange pad_event(const SDL_Event& event);
 
 // Pads open now.
 int open_pad_count();

@@ -1,5 +1,6 @@
-// Pausing a live run, and the stillness of an intro nobody looks at. P or
-// the Pause key pauses and resumes; the window losing the player's eye
+// Pausing a live run, and the stillness of an intro nobody looks at. P,
+// the Pause key or a pad's Start pauses and resumes; the window losing
+// the player's eye
 // (focus lost, minimised, hidden) pauses, and the run stays paused until
 // the player resumes. While paused no update step runs, the sounds and
 // music hold and the mouse is free. The intro in a window that has lost

@@ -74,6 +74,13 @@ std::string format_window_position(const Settings& s) {
                                            : std::string();
 }
 
+bool parse_percent(std::string value, int& tenths);
+
+// "volume = 70": the loudness in percent, kept in tenths.
+bool parse_volume(const std::string& value, Settings& s) { return parse_percent(value, s.volume); }
+
+std::string format_volume(const Settings& s) { return std::to_string(s.volume * 10); }
+
 // Every setting, in the order a new file lists them. A format that gives
 // no value leaves the setting out of the file.
 const Field FIELDS[] = {
@@ -81,6 +88,7 @@ const Field FIELDS[] = {
     on_off_field<&Settings::sounds>("sounds"),
     on_off_field<&Settings::fullscreen>("fullscreen"),
     on_off_field<&Settings::mouse_capture>("mouse_capture"),
+    Field{"volume", &parse_volume, &format_volume},
     Field{"window_size", &parse_window_size, &format_window_size},
     Field{"window_position", &parse_window_position, &format_window_position},
 };
@@ -129,6 +137,21 @@ bool parse_number(const std::string& s, size_t& at, bool sign, int& out) {
   }
   if (at == first || value > SETTINGS_MAX_WINDOW) return false;
   out = static_cast<int>(negative ? -value : value);
+  return true;
+}
+
+// A percentage from 0 to 100 into tenths, rounded to the nearest (75 is
+// 8); a '%' may follow it, as the note writes it.
+bool parse_percent(std::string value, int& tenths) {
+  if (!value.empty() && value.back() == '%') value = lower_trimmed(value.substr(0, value.size() - 1));
+  if (value.empty() || value.size() > 3) return false;
+  int percent = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    percent = percent * 10 + (c - '0');
+  }
+  if (percent > 100) return false;
+  tenths = (percent + 5) / 10;
   return true;
 }
 
@@ -349,6 +372,7 @@ void load_settings() {
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
   gCaptureMouse = kept.mouse_capture;
+  gVolume = kept.volume;
 }
 
 const Settings& kept_settings() { return kept; }
@@ -372,6 +396,13 @@ void keep_setting(Setting which) {
       next.mouse_capture = gCaptureMouse;
       show_note(gCaptureMouse ? "Mouse held in play" : "Mouse free in play");
       break;
+    case SETTING_VOLUME: {
+      next.volume = gVolume;
+      char text[16];
+      snprintf(text, sizeof text, "Volume %d %%", gVolume * 10);
+      show_note(text);
+      break;
+    }
   }
   const std::vector<SettingLine> changes = changed_settings(kept, next);
   if (changes.empty()) return;

@@ -1,13 +1,15 @@
 // The player's settings, kept between runs: music, sound effects, full
-// screen, whether play holds the mouse, and the window's size and place.
-// They live in a small text file (PREFS_FILE, in the folder of
-// config_file), one "name = value" line each:
+// screen, whether play holds the mouse, the volume, and the window's size
+// and place. They live in a small text file (PREFS_FILE, in the folder of
+// config_file), one "name = value" line each; the volume in percent, in
+// tenths (a value between is rounded to one):
 //
 //   # Bonkhead settings
 //   music = on
 //   sounds = on
 //   fullscreen = off
 //   mouse_capture = on
+//   volume = 70
 //   window_size = 800x600
 //   window_position = 50,50
 //
@@ -26,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "util.h"
+
 struct Settings {
   bool music = true;
   bool sounds = true;
@@ -37,6 +41,7 @@ struct Settings {
   int window_x = 0;
   int window_y = 0;
   bool window_placed = false;  // window_x and window_y hold a place
+  int volume = VOLUME_FULL;  // tenths, as gVolume
 };
 
 bool operator==(const Settings& a, const Settings& b);
@@ -44,12 +49,14 @@ bool operator==(const Settings& a, const Settings& b);
 // Larger settings files are not read: they are not ours.
 constexpr size_t SETTINGS_MAX_BYTES = 4096;
 
-// One setting, as M, S, F and G change it.
-enum Setting { SETTING_MUSIC, SETTING_SOUNDS, SETTING_FULLSCREEN, SETTING_MOUSE };
+// One setting, as M, S, F, G and the volume keys change it.
+enum Setting { SETTING_MUSIC, SETTING_SOUNDS, SETTING_FULLSCREEN, SETTING_MOUSE, SETTING_VOLUME };
 
 // The settings in `text`, over the defaults. Blank lines, lines starting
 // with '#' and names it does not know (from a later version) are skipped;
-// any other line that is not "name = on|off" makes the whole text garbled:
+// any other line that is not a value the setting takes ("on" or "off"; a
+// percentage from 0 to 100, '%' allowed, for the volume; "WxH" and "X,Y"
+// for the window) makes the whole text garbled:
 // false, with the line's number in `bad_line`.
 bool parse_settings(const std::string& text, Settings& out, int& bad_line);
 
@@ -79,15 +86,15 @@ constexpr int SETTINGS_MAX_WINDOW = 32767;
 // Start-up, before the window opens: reads the settings file, keeps what it
 // holds and sets gPlayMusic, gPlaySounds and gCaptureMouse from it. With
 // gMute this run starts silent whatever the file says; the file keeps its
-// values.
+// values. Also gVolume.
 void load_settings();
 
 // What the file holds, or is to hold: the last load, with every change
 // since.
 const Settings& kept_settings();
 
-// After M, S, F or G: the new value of that switch is kept, saved when it
-// differs from the file's, and shown in a note.
+// After M, S, F, G or a volume key: the new value of that setting is kept,
+// saved when it differs from the file's, and shown in a note.
 void keep_setting(Setting which);
 
 // At exit: the window's size and, when known, its place are kept and saved

@@ -2,12 +2,16 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include "settings.h"
 #include "util.h"
 
 namespace {
 
-int volume(bool on) { return on ? MIX_MAX_VOLUME : 0; }
+// Tenths of the mixer's full volume, rounded; it scales the samples linearly:
+// 70 % plays at -3 dB, 10 % at -20 dB.
+int volume(bool on) { return on ? (MIX_MAX_VOLUME * gVolume + VOLUME_FULL / 2) / VOLUME_FULL : 0; }
 
 }  // namespace
 
@@ -28,4 +32,11 @@ void toggle_sounds() {
   gPlaySounds = !gPlaySounds;
   Mix_Volume(-1, volume(gPlaySounds));
   keep_setting(SETTING_SOUNDS);
+}
+
+// At either end a further press changes nothing but still shows the level.
+void change_volume(int step) {
+  gVolume = std::clamp(gVolume + step, 0, VOLUME_FULL);
+  apply_volumes();
+  keep_setting(SETTING_VOLUME);
 }

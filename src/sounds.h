@@ -3,5 +3,10 @@
 void toggle_music();
 void toggle_sounds();
 
-// Sets the music and effect volumes from gPlayMusic and gPlaySounds.
+// Turns music and effects together one tenth up (+1) or down (-1), within
+// 0 and full; the note tells the new level.
+void change_volume(int step);
+
+// Sets the music and effect volumes from gPlayMusic, gPlaySounds and
+// gVolume.
 void apply_volumes();

@@ -17,6 +17,7 @@ bool gFullscreen = false;
 bool gPlayMusic = true;
 bool gPlaySounds = true;
 bool gCaptureMouse = true;
+int gVolume = VOLUME_FULL;
 
 int currentScreen = SCREEN_INTRO;
 int currentTimeOfDay = TIME_DAY;

@@ -69,6 +69,10 @@ extern bool gFullscreen;
 extern bool gPlayMusic;
 extern bool gPlaySounds;
 extern bool gCaptureMouse;  // play holds the mouse (G)
+// The loudness of music and effects together, in tenths of full: 0 to
+// VOLUME_FULL. M and S switch each off and on again at this loudness.
+constexpr int VOLUME_FULL = 10;
+extern int gVolume;
 
 // Game state.
 extern int currentScreen;

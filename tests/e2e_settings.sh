@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The settings through the real game in a real X window: M, S and F pressed
-# with xdotool land in data/prefs.cfg at once, and a run started with -m
+# The settings through the real game in a real X window: M, S, F and the
+# volume keys pressed with xdotool land in data/prefs.cfg at once, and a run started with -m
 # leaves the saved music and effects alone. Screenshots of the notes go to BONKHEAD_SHOTS when set.
 # Usage: e2e_settings.sh BONKHEAD_BINARY SOURCE_DIR
 set -euo pipefail
@@ -51,6 +51,17 @@ shot note-music
 key s
 eventually saved "sounds = off" || fail "S was not saved: $(cat "$PREFS")"
 shot note-sounds
+# Minus and plus of the main row and of the keypad, and '=' for plus.
+key minus
+eventually saved "volume = 90" || fail "minus was not saved: $(cat "$PREFS")"
+key minus
+key KP_Subtract
+eventually saved "volume = 70" || fail "keypad minus was not saved: $(cat "$PREFS")"
+shot note-volume
+key KP_Add
+eventually saved "volume = 80" || fail "keypad plus was not saved: $(cat "$PREFS")"
+key equal
+eventually saved "volume = 90" || fail "'=' was not saved: $(cat "$PREFS")"
 key f
 eventually saved "fullscreen = on" || fail "F was not saved: $(cat "$PREFS")"
 key g
@@ -59,7 +70,7 @@ eventually saved "mouse_capture = off" || fail "G was not saved: $(cat "$PREFS")
 # screen itself (e2e_window.sh checks how).
 shot note-fullscreen
 quit_game
-echo "M, S, F, G saved: $(grep -v '^#' "$PREFS" | paste -sd' ')"
+echo "M, S, volume, F, G saved: $(grep -v '^#' "$PREFS" | paste -sd' ')"
 
 printf 'music = on\nsounds = on\nfullscreen = on\n' >"$PREFS"
 cp "$PREFS" "$WORK/before"

@@ -20,6 +20,7 @@
 #include "init.h"
 #include "input.h"
 #include "load.h"
+#include "medals.h"
 #include "note.h"
 #include "pads.h"
 #include "pause.h"
@@ -116,6 +117,7 @@ void reset_globals() {
   gPlayMusic = true;
   gPlaySounds = true;
   gCaptureMouse = true;
+  gVolume = VOLUME_FULL;
   currentScreen = SCREEN_INTRO;
   currentTimeOfDay = TIME_DAY;
   gHighScore = 0;
@@ -126,7 +128,7 @@ void reset_globals() {
 }
 
 void GameTest::SetUp() {
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   ASSERT_TRUE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) << SDL_GetError();
   ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048), 0) << SDL_GetError();
   ASSERT_EQ(TTF_Init(), 0) << SDL_GetError();
@@ -174,6 +176,7 @@ void delete_texture(Texture*& t) {
 
 void free_shared_assets() {
   delete_texture(gAButton);
+  free_medals();
   delete_texture(gIntroText);
   delete_texture(gIntroTextShadow);
   delete_texture(gCreditsText1);

@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "hud.h"
+#include "medals.h"
 #include "menu.h"
 #include "object_fixture.h"
 #include "texture.h"
@@ -607,6 +609,182 @@ TEST_F(ObjMenuLoaded, AnyBestFitsThePanelAndTheScoreDisplay) {
     EXPECT_LE(left.left, left.right);
     EXPECT_LE(right.left, right.right);
   }
+// --- Medals -------------------------------------------------------------------
+
+struct Rgb {
+  double r, g, b;
+};
+
+double distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// A block on the medal's rim, lower left of the disc, as a share of the
+// picture: the metal itself, away from the ribbon and the star.
+constexpr double kRimX0 = 0.19, kRimY0 = 0.82, kRimX1 = 0.26, kRimY1 = 0.88;
+
+SDL_Rect rim_block(const SDL_Rect& area) {
+  const int x0 = area.x + static_cast<int>(area.w * kRimX0);
+  const int y0 = area.y + static_cast<int>(area.h * kRimY0);
+  const int x1 = area.x + static_cast<int>(area.w * kRimX1);
+  const int y1 = area.y + static_cast<int>(area.h * kRimY1);
+  return SDL_Rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+Rgb mean_of(const std::vector<Uint32>& px) {
+  Rgb sum = {0, 0, 0};
+  for (Uint32 p : px) sum = {sum.r + red_of(p), sum.g + green_of(p), sum.b + blue_of(p)};
+  const double n = static_cast<double>(std::max<size_t>(1, px.size()));
+  return {sum.r / n, sum.g / n, sum.b / n};
+}
+
+// The rim's colour in the medal's own picture file.
+Rgb rim_of_file(const char* path) {
+  SDL_Surface* loaded = IMG_Load(path);
+  EXPECT_NE(loaded, nullptr) << path << ": " << SDL_GetError();
+  if (loaded == nullptr) return {0, 0, 0};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  const SDL_Rect b = rim_block(SDL_Rect{0, 0, s->w, s->h});
+  std::vector<Uint32> px;
+  for (int y = b.y; y < b.y + b.h; ++y) {
+    for (int x = b.x; x < b.x + b.w; ++x) px.push_back(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
+  }
+  SDL_FreeSurface(s);
+  return mean_of(px);
+}
+
+// The medal on the screen whose rim is nearest in colour to the screen's
+// block, or MEDAL_NONE when the area is empty.
+Medal medal_seen(const std::vector<Uint32>& screen, const SDL_Rect& area) {
+  if (area.w <= 0 || area.h <= 0) return MEDAL_NONE;
+  const SDL_Rect b = rim_block(area);
+  std::vector<Uint32> px;
+  for (int y = b.y; y < b.y + b.h; ++y) {
+    for (int x = b.x; x < b.x + b.w; ++x) px.push_back(screen[static_cast<size_t>(y * 1280 + x)]);
+  }
+  const Rgb seen = mean_of(px);
+  const char* files[MEDAL_COUNT] = {"data/gfx/medal-bronze.png", "data/gfx/medal-silver.png", "data/gfx/medal-gold.png",
+                                    "data/gfx/medal-platinum.png"};
+  Medal best = MEDAL_NONE;
+  double best_distance = 60;  // farther than this from every rim: no medal
+  for (int m = 0; m < MEDAL_COUNT; ++m) {
+    const double d = distance(seen, rim_of_file(files[m]));
+    if (d < best_distance) {
+      best_distance = d;
+      best = static_cast<Medal>(m);
+    }
+  }
+  return best;
+}
+
+// Bright pixels inside `area` of the screen: a medal's metal, or text.
+int bright_in(const std::vector<Uint32>& screen, const SDL_Rect& area) {
+  int n = 0;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const Uint32 p = screen[static_cast<size_t>(y * 1280 + x)];
+      n += red_of(p) + green_of(p) + blue_of(p) > 300 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// Below 10 no medal; 10, 20, 30 and 40 earn bronze, silver, gold and
+// platinum, and a run past 40 keeps platinum. The medal is seen on the
+// screen by the colour of its rim, in a full window and in the smallest,
+// where the whole panel is shrunk; it lies inside the frame, in the middle
+// between the two columns, beside the run's score.
+TEST_F(ObjMenuLoaded, MedalForTenTwentyThirtyFortyPoints) {
+  struct Case {
+    int points;
+    Medal medal;
+  };
+  const Case cases[] = {{9, MEDAL_NONE},  {10, MEDAL_BRONZE}, {19, MEDAL_BRONZE},   {20, MEDAL_SILVER},
+                        {30, MEDAL_GOLD}, {39, MEDAL_GOLD},   {40, MEDAL_PLATINUM}, {95, MEDAL_PLATINUM}};
+  for (SDL_Point size : {SDL_Point{1280, 720}, SDL_Point{320, 240}}) {
+    gWidth = size.x;
+    gHeight = size.y;
+    bHeight = ground_line(size.y);
+    SDL_Rect middle = {0, 0, 0, 0};  // where the bronze medal stood
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << ", " << c.points << " points");
+      const std::vector<Uint32> screen = panel_of_run(0, c.points);
+      const SDL_Rect area = gMenu->medal_area();
+      EXPECT_EQ(medal_seen(screen, area), c.medal);
+      if (c.medal == MEDAL_NONE) {
+        EXPECT_EQ(area.w, 0);
+        continue;
+      }
+      if (middle.w == 0) middle = area;
+      EXPECT_TRUE(area.x == middle.x && area.y == middle.y && area.w == middle.w) << "every medal in one place";
+      EXPECT_GT(bright_in(screen, area), area.w * area.h / 10) << "the picture is not drawn";
+      const int px = gMenu->get_pos_x();
+      const int py = gMenu->get_pos_y();
+      const int w = gMenu->get_width();
+      const int h = gMenu->get_height();
+      EXPECT_GT(area.x, px + w / 4);
+      EXPECT_LT(area.x + area.w, px + 3 * w / 4);
+      EXPECT_GT(area.y, py + h / 20);
+      EXPECT_LT(area.y + area.h, py + h * 3 / 4) << "above the prompt";
+      EXPECT_GE(area.h, h / 4) << "too small to see";
+    }
+    // A run of 9 leaves the medal's place as dark as the rest of the panel.
+    const std::vector<Uint32> nine = panel_of_run(0, 9);
+    EXPECT_EQ(bright_in(nine, middle), 0);
+  }
+}
+
+// The medal covers no text: a run of 10 points with and without the medal
+// pictures differs only inside the medal's area.
+TEST_F(ObjMenuLoaded, MedalCoversNothingElse) {
+  const std::vector<Uint32> with = panel_of_run(0, 10);
+  const SDL_Rect area = gMenu->medal_area();
+  ASSERT_GT(area.w, 0);
+  free_medals();
+  const std::vector<Uint32> without = panel_of_run(0, 10);
+  ASSERT_TRUE(load_medals());
+  int differ = 0;
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      const size_t i = static_cast<size_t>(y * 1280 + x);
+      if (with[i] == without[i]) continue;
+      ++differ;
+      ASSERT_TRUE(x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h)
+          << "a pixel away from the medal changed at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(differ, area.w * area.h / 2);
+}
+
+// Whatever the size of the medal pictures, the medal keeps to the middle
+// of the panel, inside its frame and clear of both columns: a picture far
+// wider or taller than the room is shrunk into it, a tiny one stays tiny.
+TEST_F(ObjMenuLoaded, OddMedalPicturesStayInTheMiddle) {
+  const SDL_Rect usual = (panel_of_run(0, 10), gMenu->medal_area());
+  ASSERT_GT(usual.w, 0);
+  const std::string bronze = "data/gfx/medal-bronze.png";
+  const std::string kept = read_file(bronze);
+  for (SDL_Point size : {SDL_Point{1, 1}, SDL_Point{4000, 2}, SDL_Point{2, 4000}, SDL_Point{600, 600}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    SDL_Surface* odd = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(odd, nullptr);
+    SDL_FillRect(odd, nullptr, SDL_MapRGBA(odd->format, 205, 127, 62, 255));
+    ASSERT_EQ(IMG_SavePNG(odd, bronze.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(odd);
+    free_medals();
+    ASSERT_TRUE(load_medals());
+    const std::vector<Uint32> screen = panel_of_run(0, 10);
+    const SDL_Rect area = gMenu->medal_area();
+    ASSERT_GT(area.w, 0);
+    ASSERT_GT(area.h, 0);
+    EXPECT_GE(area.x, usual.x - usual.w / 2) << "into the run's column";
+    EXPECT_LE(area.x + area.w, usual.x + usual.w + usual.w / 2) << "into the best's column";
+    EXPECT_GE(area.y, gMenu->get_pos_y() + 10);
+    EXPECT_LE(area.y + area.h, usual.y + usual.h + usual.h / 4) << "onto the prompt";
+    EXPECT_GT(bright_in(screen, area), 0);
+  }
+  write_file(bronze, kept);
+  free_medals();
+  ASSERT_TRUE(load_medals());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "face.h"
+#include "menu.h"
 #include "object_fixture.h"
 #include "pads.h"
+#include "pause.h"
 #include "texture.h"
 
 namespace {
@@ -27,12 +29,18 @@ class Pads : public ObjectTest {
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
   }
 
-  // Plugs in a virtual pad with four buttons; returns its instance id.
-  static SDL_JoystickID plug() {
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0, 4, 0);
+  // Plugs in a virtual pad; returns its instance id. SDL knows a virtual
+  // pad of the game-controller type as a game controller, its buttons in
+  // SDL's own order (A, B, X, Y, Back, Guide, Start, ...); any other type
+  // as an unknown joystick.
+  static SDL_JoystickID plug(SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER, int buttons = 4) {
+    const int device = SDL_JoystickAttachVirtual(type, 0, buttons, 0);
     EXPECT_GE(device, 0) << SDL_GetError();
+    EXPECT_EQ(SDL_IsGameController(device), type == SDL_JOYSTICK_TYPE_GAMECONTROLLER ? SDL_TRUE : SDL_FALSE);
     return SDL_JoystickGetDeviceInstanceID(device);
   }
+
+  static SDL_JoystickID plug_console_pad() { return plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX); }
 
   static void unplug(SDL_JoystickID id) {
     for (int device = 0; device < SDL_NumJoysticks(); ++device) {
@@ -57,10 +65,18 @@ class Pads : public ObjectTest {
   }
 
   // Presses a button on a live face and tells whether it flapped.
-  static bool flaps(SDL_JoystickID id) {
+  static bool flaps(SDL_JoystickID id, int button = 0) {
     SoundLog::clear();
-    press(id, 0);
+    press(id, button);
     return SoundLog::count(gFlap) == 1;
+  }
+
+  // Kills the face and waits until a press would restart: the face on the
+  // ground, the panel at rest.
+  static void die_and_settle() {
+    gFace->kill();
+    for (int i = 0; i < 600 && !(gFace->get_pos_y() == bHeight - gFace->get_height() && gMenu->is_static()); ++i)
+      run_frame();
   }
 
   static int prompt_width(const char* text) {
@@ -100,10 +116,13 @@ TEST_F(Pads, PluggedInLaterStartsFlapsRestartsAndGoesAgain) {
   EXPECT_EQ(open_pad_count(), 0);
   EXPECT_EQ(SDL_JoystickFromInstanceID(id), nullptr) << "the pad's handle was left open";
   EXPECT_FALSE(prompt_leaves_room_for_the_button());
+  EXPECT_TRUE(game_paused()) << "the player's pad went during the run";
 
   const SDL_JoystickID again = plug();
   run_frame();
   EXPECT_EQ(open_pad_count(), 1);
+  press(again, 0);
+  EXPECT_FALSE(game_paused()) << "the new pad resumes";
   EXPECT_TRUE(flaps(again));
 }
 
@@ -136,6 +155,7 @@ TEST_F(Pads, TwoPadsBothWork) {
   unplug(first);
   run_frame();
   EXPECT_EQ(open_pad_count(), 1);
+  EXPECT_FALSE(game_paused()) << "the pad in use is still there";
   EXPECT_TRUE(prompt_leaves_room_for_the_button()) << "one pad is still there";
   EXPECT_TRUE(flaps(second));
   unplug(second);
@@ -152,6 +172,109 @@ TEST_F(Pads, PadGoneBeforeItsEventIsRead) {
   run_frame();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(open_pad_count(), 0);
+}
+
+// A pad SDL knows plays like a console pad: A, B, X and Y flap; Start
+// pauses and resumes without a flap; the other buttons do nothing, live or
+// paused. On the intro only the flap buttons start.
+TEST_F(Pads, ConsolePadFlapsWithItsFaceButtonsAndPausesWithStart) {
+  const SDL_JoystickID id = plug_console_pad();
+  run_frame();
+  ASSERT_EQ(open_pad_count(), 1);
+  const int idle[] = {
+      SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_GUIDE,        SDL_CONTROLLER_BUTTON_LEFTSTICK,
+      SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+      SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,   SDL_CONTROLLER_BUTTON_MISC1};
+  for (int button : idle) press(id, button);
+  press(id, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_EQ(currentScreen, SCREEN_INTRO) << "only the flap buttons start";
+
+  press(id, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(currentScreen, SCREEN_MAIN);
+  for (int button :
+       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y}) {
+    SCOPED_TRACE(testing::Message() << "button " << button);
+    EXPECT_TRUE(flaps(id, button));
+  }
+  for (int button : idle) {
+    SCOPED_TRACE(testing::Message() << "button " << button);
+    EXPECT_FALSE(flaps(id, button));
+    EXPECT_FALSE(game_paused());
+  }
+
+  SoundLog::clear();
+  press(id, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(game_paused()) << "Start pauses";
+  for (int button : idle) press(id, button);
+  EXPECT_TRUE(game_paused()) << "the other buttons do not resume";
+  press(id, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_FALSE(game_paused()) << "Start resumes";
+  EXPECT_EQ(SoundLog::count(gFlap), 0) << "Start flapped";
+  EXPECT_TRUE(gFace->is_alive());
+}
+
+// Each press of a console pad arrives twice, as the controller's button and
+// as the raw button under it; the restart takes one, so the new face does
+// not flap at once with the same press.
+TEST_F(Pads, RestartByAConsolePadIsOnePress) {
+  const SDL_JoystickID id = plug_console_pad();
+  run_frame();
+  press(id, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(currentScreen, SCREEN_MAIN);
+  die_and_settle();
+  ASSERT_FALSE(gFace->is_alive());
+  SoundLog::clear();
+  press(id, SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(gFace->is_alive()) << "the pad's press did not restart";
+  EXPECT_EQ(SoundLog::count(gFlap), 0) << "the restart's press also flapped the new face";
+  EXPECT_TRUE(flaps(id, SDL_CONTROLLER_BUTTON_B));
+}
+
+// A pad SDL does not know keeps the old rule: every button flaps, and none
+// pauses.
+TEST_F(Pads, UnknownPadFlapsWithEveryButton) {
+  const SDL_JoystickID id = plug(SDL_JOYSTICK_TYPE_UNKNOWN, 12);
+  run_frame();
+  ASSERT_EQ(open_pad_count(), 1);
+  EXPECT_TRUE(prompt_leaves_room_for_the_button());
+  press(id, 11);
+  ASSERT_EQ(currentScreen, SCREEN_MAIN);
+  for (int button : {0, 3, 6, 11}) {
+    SCOPED_TRACE(testing::Message() << "button " << button);
+    EXPECT_TRUE(flaps(id, button));
+    EXPECT_FALSE(game_paused());
+  }
+}
+
+// Unplugging the player's pad pauses a live run, so the run waits for its
+// player; on the intro and after a death there is nothing to pause.
+TEST_F(Pads, UnpluggedDuringALiveRunPauses) {
+  const SDL_JoystickID first = plug_console_pad();
+  run_frame();
+  unplug(first);
+  run_frame();
+  EXPECT_FALSE(game_paused()) << "on the intro";
+
+  const SDL_JoystickID second = plug_console_pad();
+  run_frame();
+  press(second, SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(currentScreen, SCREEN_MAIN);
+  unplug(second);
+  run_frame();
+  EXPECT_TRUE(game_paused());
+  const int y = gFace->get_pos_y();
+  for (int i = 0; i < 10; ++i) run_frame();
+  EXPECT_EQ(gFace->get_pos_y(), y) << "the run went on without its player";
+  tap_space_frames();
+  EXPECT_FALSE(game_paused());
+
+  const SDL_JoystickID third = plug_console_pad();
+  run_frame();
+  die_and_settle();
+  press(third, SDL_CONTROLLER_BUTTON_BACK);
+  unplug(third);
+  run_frame();
+  EXPECT_FALSE(game_paused()) << "after a death";
 }
 
 }  // namespace

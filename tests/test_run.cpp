@@ -520,6 +520,14 @@ TEST(ObjStartUp, EachMissingAssetEndsStartUpWithItsChain) {
   struct Case {
     std::string file;
     std::vector<ExpectedLine> chain;
+    std::string bytes = "";  // written in place of the file; empty: the file is removed
+  };
+  auto medal = [&](const std::string& metal) {
+    const std::string path = "data/gfx/medal-" + metal + ".png";
+    return std::vector<ExpectedLine>{picture(path),
+                                     {"ERROR:  Could not load '" + metal + " medal' texture", false},
+                                     {"ERROR:  Could not load graphics", false},
+                                     media};
   };
   const std::vector<Case> cases = {
       {"data/gfx/abutton.png",
@@ -527,6 +535,10 @@ TEST(ObjStartUp, EachMissingAssetEndsStartUpWithItsChain) {
         {"ERROR:  Could not load 'A Button' texture", false},
         {"ERROR:  Could not load graphics", false},
         media}},
+      {"data/gfx/medal-bronze.png", medal("bronze")},
+      {"data/gfx/medal-silver.png", medal("silver"), "\x89PNG\r\n\x1a\n broken off"},
+      {"data/gfx/medal-gold.png", medal("gold")},
+      {"data/gfx/medal-platinum.png", medal("platinum"), "not a picture at all"},
       {"data/sfx/sound_punch.ogg",
        {{"ERROR:  Could not load the face killed sound effect:  ", true},
         {"ERROR:  Could not load sounds", false},
@@ -572,7 +584,11 @@ TEST(ObjStartUp, EachMissingAssetEndsStartUpWithItsChain) {
     SCOPED_TRACE(c.file);
     std::string dir = make_game_dir();
     ASSERT_FALSE(dir.empty());
-    ASSERT_EQ(std::remove((dir + "/" + c.file).c_str()), 0);
+    if (c.bytes.empty()) {
+      ASSERT_EQ(std::remove((dir + "/" + c.file).c_str()), 0);
+    } else {
+      write_file(dir + "/" + c.file, c.bytes);
+    }
     std::string out, err;
     EXPECT_EQ(run_game(dir, {}, out, err), 1);
     expect_chain(out, c.chain);

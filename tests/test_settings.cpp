@@ -45,7 +45,18 @@ TEST(SettingsText, ParsesOursAndRefusesTheRest) {
       {"no spaces, no last line end", "sounds=off", true, {true, false, false}, 0},
       {"windows line ends and tabs", "music\t=\toff\r\n\r\nfullscreen = on\r\n", true, {false, true, true}, 0},
       {"any case", "MUSIC = Off\nFullScreen = ON\n", true, {false, true, true}, 0},
-      {"a later version's names are skipped", "volume = 7\nmusic = off\n", true, {false, true, false}, 0},
+      {"a later version's names are skipped", "shake = 7\nmusic = off\n", true, {false, true, false}, 0},
+      {"volume in percent", "volume = 70\n", true, {true, true, false, 7}, 0},
+      {"volume with its sign", "Volume=0%\nsounds = off\n", true, {true, false, false, 0}, 0},
+      {"full volume, spaced sign", "volume = 100 %\n", true, defaults, 0},
+      {"volume between tenths", "volume = 75\n", true, {true, true, false, 8}, 0},
+      {"volume below a twentieth", "volume = 4\n", true, {true, true, false, 0}, 0},
+      {"volume above full", "volume = 101\n", false, defaults, 1},
+      {"volume below nothing", "volume = -10\n", false, defaults, 1},
+      {"volume in words", "music = on\nvolume = loud\n", false, defaults, 2},
+      {"volume with a point", "volume = 7.5\n", false, defaults, 1},
+      {"volume with digits to spare", "volume = 0070\n", false, defaults, 1},
+      {"volume as on", "volume = on\n", false, defaults, 1},
       {"last one wins", "music = off\nmusic = on\n", true, defaults, 0},
       {"comments and blank lines", "  # music = off\n\n   \nsounds = off\n", true, {true, false, false}, 0},
       {"no equals sign", "music = on\nmusic off\n", false, defaults, 2},
@@ -74,9 +85,9 @@ TEST(SettingsText, ParsesOursAndRefusesTheRest) {
 }
 
 TEST(SettingsText, EveryCombinationRoundTrips) {
-  for (int bits = 0; bits < 8; ++bits) {
-    const Settings s{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
-    Settings back{!s.music, !s.sounds, !s.fullscreen};
+  for (int bits = 0; bits < 8 * (VOLUME_FULL + 1); ++bits) {
+    const Settings s{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, bits / 8};
+    Settings back{!s.music, !s.sounds, !s.fullscreen, VOLUME_FULL - s.volume + 1};
     int bad_line = 0;
     ASSERT_TRUE(parse_settings(format_settings(s), back, bad_line)) << format_settings(s);
     EXPECT_TRUE(back == s) << format_settings(s);
@@ -297,6 +308,75 @@ TEST_F(SettingsInGame, FailedSaveWarnsOnceAndPlaysOn) {
   struct stat st;
   ASSERT_EQ(stat(kPrefs.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// The note's box for `text`, as it is drawn.
+SDL_Rect note_box_of(const char* text) {
+  show_note(text);
+  return note_area();
+}
+
+// Minus and plus, on the main row and the keypad, turn music and effects
+// together by tenths, from nothing to full and no further; the note tells
+// the level; M and S still silence each and bring it back at that level;
+// the level is saved and comes back at the next start. Without a file the
+// game is as loud as it always was.
+TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
+  testing::internal::CaptureStdout();
+  load_settings();
+  apply_volumes();
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME);
+  struct Case {
+    SDL_Keycode key;
+    int music;  // the mixer's volume after the press
+    const char* note;
+  };
+  const Case cases[] = {
+      {SDLK_MINUS, 115, "Volume 90 %"},   {SDLK_KP_MINUS, 102, "Volume 80 %"}, {SDLK_MINUS, 90, "Volume 70 %"},
+      {SDLK_KP_PLUS, 102, "Volume 80 %"}, {SDLK_EQUALS, 115, "Volume 90 %"},   {SDLK_PLUS, 128, "Volume 100 %"},
+      {SDLK_PLUS, 128, "Volume 100 %"},   {SDLK_MINUS, 115, "Volume 90 %"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    push_key(SDL_KEYDOWN, c.key);
+    push_key(SDL_KEYUP, c.key);
+    run_frame();
+    EXPECT_EQ(Mix_VolumeMusic(-1), c.music);
+    EXPECT_EQ(Mix_Volume(-1, -1), c.music);
+    const SDL_Rect shown = note_area();
+    const SDL_Rect want = note_box_of(c.note);
+    EXPECT_TRUE(shown.w == want.w && shown.h == want.h) << "the note does not say " << c.note;
+  }
+  for (int i = 0; i < VOLUME_FULL + 2; ++i) push_key(SDL_KEYDOWN, SDLK_KP_MINUS);
+  run_frame();
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  EXPECT_EQ(gVolume, 0);
+  for (int i = 0; i < 7; ++i) push_key(SDL_KEYDOWN, SDLK_EQUALS);
+  run_frame();
+  EXPECT_EQ(Mix_VolumeMusic(-1), 90);
+  EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, false, 7}));
+
+  push_key(SDL_KEYUP, SDLK_m);
+  run_frame();
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  EXPECT_EQ(Mix_Volume(-1, -1), 90) << "M silenced the effects";
+  push_key(SDL_KEYDOWN, SDLK_MINUS);
+  run_frame();
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "the volume key woke the silenced music";
+  EXPECT_EQ(Mix_Volume(-1, -1), 77);
+  push_key(SDL_KEYUP, SDLK_m);
+  run_frame();
+  EXPECT_EQ(Mix_VolumeMusic(-1), 77) << "the music came back at another level";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  reset_globals();
+  Mix_VolumeMusic(MIX_MAX_VOLUME);
+  load_settings();
+  apply_volumes();
+  EXPECT_EQ(gVolume, 6);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 77);
+  EXPECT_EQ(Mix_Volume(-1, -1), 77);
 }
 
 // The note's text becomes a texture once per change, never per frame, and

@@ -573,6 +573,77 @@ def make_abutton(font_path, size=50):
     return Image.fromarray(np.round(arr).astype(np.uint8), "RGBA")
 
 
+# ---------------------------------------------------------------------------
+# Medals for the game-over panel
+# ---------------------------------------------------------------------------
+MEDAL_W, MEDAL_H = 96, 128
+
+# Each metal: (outline, dark, mid, light, shine).  Silver is a neutral grey,
+# platinum a paler, cooler white with a blue cast, so the two never read as
+# one another on the dark panel.
+MEDAL_METALS = {
+    "bronze": ((72, 34, 14), (150, 82, 36), (205, 127, 62), (238, 176, 118), (255, 226, 190)),
+    "silver": ((52, 56, 68), (128, 134, 148), (182, 188, 200), (222, 226, 234), (255, 255, 255)),
+    "gold": ((84, 46, 8), (196, 128, 18), (250, 190, 40), (255, 226, 120), (255, 250, 214)),
+    "platinum": ((36, 62, 84), (150, 190, 212), (204, 234, 246), (236, 250, 255), (255, 255, 255)),
+}
+# The ribbon's two colours, the same for every medal.
+RIBBON = ((36, 72, 150), (68, 120, 214), (230, 70, 76))
+
+
+def star_points(cx, cy, r_out, r_in, n=5):
+    pts = []
+    for i in range(2 * n):
+        a = -math.pi / 2 + math.pi * i / n
+        r = r_out if i % 2 == 0 else r_in
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def make_medal(metal):
+    """A round medal on a V of ribbon, 96 x 128: the ribbon's two straps
+    come down from the top edge and meet behind the disc, whose rim, face
+    and raised star are shaded like the face, lit from the upper left."""
+    outline, dark, mid, light, shine = MEDAL_METALS[metal]
+    c = Canvas(MEDAL_W, MEDAL_H, ss=4)
+
+    def poly(pts):
+        return c.pil(lambda d, s: d.polygon([(x * s, y * s) for x, y in pts], fill=255))
+
+    # Ribbon: two straps, each with a dark edge and a red middle stripe.
+    edge, base, stripe = RIBBON
+    for sign in (-1, 1):
+        x0 = 48 + sign * 34
+        strap = [(x0 - 13, 0), (x0 + 13, 0), (48 + sign * 6 + 10, 74), (48 + sign * 6 - 10, 74)]
+        c.paint(poly(strap), edge)
+        inner = [(x0 - 10, 0), (x0 + 10, 0), (48 + sign * 6 + 7, 74), (48 + sign * 6 - 7, 74)]
+        c.paint(poly(inner), base)
+        mid_strip = [(x0 - 3.5, 0), (x0 + 3.5, 0), (48 + sign * 6 + 2.5, 74), (48 + sign * 6 - 2.5, 74)]
+        c.paint(poly(mid_strip), stripe)
+
+    cx, cy, R = 48.0, 82.0, 44.0
+    c.paint(c.circle(cx, cy, R), outline)
+    lit = np.hypot(c.X - (cx - 16), c.Y - (cy - 18)) / (R * 1.7)
+    c.paint(c.circle(cx, cy, R - 3), ramp([(0.0, shine), (0.3, light), (0.65, mid), (1.0, dark)], lit))
+    # The face sunk inside the rim: shaded the other way round.
+    c.paint(c.circle(cx, cy, R - 10), outline, 0.55)
+    face = c.circle(cx, cy, R - 11.5)
+    sunk = np.hypot(c.X - (cx + 12), c.Y - (cy + 14)) / (R * 1.5)
+    c.paint(face, ramp([(0.0, light), (0.45, mid), (1.0, dark)], sunk))
+
+    # The raised star, with a shadow to its lower right.
+    c.paint(poly(star_points(cx + 1.5, cy + 2, 23, 10)), outline, 0.5)
+    c.paint(poly(star_points(cx, cy, 23, 10)), outline)
+    c.paint(poly(star_points(cx, cy, 20, 8.2)), ramp([(0.0, shine), (0.5, light), (1.0, mid)], lit))
+
+    # A glint on the rim's upper left.
+    c.paint(c.ellipse(cx - 24, cy - 26, 8, 3.5, angle=-0.75), (255, 255, 255), 0.75)
+    return c.image(min_alpha=16)
+
+
+MEDALS = ("bronze", "silver", "gold", "platinum")
+
+
 def make_all(root, font_path):
     gfx = os.path.join(root, "data", "gfx")
     save(make_face(), os.path.join(gfx, "face1.png"))
@@ -585,4 +656,6 @@ def make_all(root, font_path):
     save(make_bushes(BUSH_DAY, 40), os.path.join(gfx, "bushes-day.png"))
     save(make_bushes(BUSH_NIGHT, 40), os.path.join(gfx, "bushes-night.png"))
     save(make_abutton(font_path), os.path.join(gfx, "abutton.png"))
+    for metal in MEDALS:
+        save(make_medal(metal), os.path.join(gfx, "medal-%s.png" % metal))
     make_icons(root)
