@@ -34,6 +34,7 @@ struct Settings {
   bool music = true;
   bool sounds = true;
   bool fullscreen = false;
+  int volume = VOLUME_FULL;  // tenths, as gVolume
   bool mouse_capture = true;
   // The window's size and place when it last closed; a width of 0 is none.
   int window_w = 0;
@@ -41,7 +42,6 @@ struct Settings {
   int window_x = 0;
   int window_y = 0;
   bool window_placed = false;  // window_x and window_y hold a place
-  int volume = VOLUME_FULL;  // tenths, as gVolume
 };
 
 bool operator==(const Settings& a, const Settings& b);

@@ -609,6 +609,8 @@ TEST_F(ObjMenuLoaded, AnyBestFitsThePanelAndTheScoreDisplay) {
     EXPECT_LE(left.left, left.right);
     EXPECT_LE(right.left, right.right);
   }
+}
+
 // --- Medals -------------------------------------------------------------------
 
 struct Rgb {
