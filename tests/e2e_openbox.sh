@@ -87,8 +87,10 @@ sleep 1
 [ "$(pointer_after_move)" = "$free" ] || fail "the mouse is held on the intro"
 xdotool windowfocus --sync "$WID" || true
 key space
-# The first pairs come some 2 s after the start; three pass in 8 s more.
-sleep 6
+# The pause and its resume come before the first pair reaches the face
+# (some 6 s after the start): the resuming flap, which the autopilot did
+# not choose, then meets open sky rather than a pipe's lip.
+sleep 1.5
 flying_still || fail "the autopilot died: $(cat "$WORK/out.txt")"
 wait_pointer held || fail "the mouse is free in flight"
 echo "flight: the mouse held"
@@ -107,6 +109,8 @@ sign_shown held-later && fail "the sign stayed after P resumed"
 xdotool windowfocus --sync "$WID" || true
 key space
 wait_pointer held || fail "the mouse is free after the flap"
+# The autopilot flies on through the first pairs.
+sleep 7
 flying_still || fail "the autopilot died after the resume: $(cat "$WORK/out.txt")"
 echo "Escape: paused; P: held still and the mouse free; space: flying, the mouse held"
 
