@@ -30,7 +30,7 @@ Look drawn;
 // hidden: the next frame that can be seen is drawn whatever it shows.
 bool screen_current = false;
 
-Look look_now(Uint32 now) { return Look{game_paused(), note_look(now), gWidth, gHeight}; }
+Look look_now(Uint32 now) { return Look{game_still(), note_look(now), gWidth, gHeight}; }
 
 bool window_visible() {
   if (gWindow == nullptr) return false;
@@ -90,7 +90,9 @@ bool event_can_change_picture(const SDL_Event& event) {
   }
 }
 
-bool game_at_rest() { return game_paused() || !window_visible(); }
+// Still: a paused run, or an intro that nobody looks at (unfocused, it is
+// still seen, but nothing on it moves).
+bool game_at_rest() { return game_still() || !window_visible(); }
 
 Uint32 rest_wait_ms(Uint32 now, bool visible) {
   if (!visible) return REST_MAX_WAIT_MS;
@@ -116,7 +118,7 @@ bool rest_frame_needed() {
     screen_current = false;
     return false;
   }
-  if (!game_paused()) return true;
+  if (!game_still()) return true;
   return paused_picture_changed();
 }
 

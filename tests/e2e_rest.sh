@@ -73,6 +73,9 @@ wait_rest "hidden intro"
 intro_hidden=$(cpu_share)
 shown_at=$(frames_now)
 xdotool windowmap --sync "$WID"
+# Without a window manager nothing gives the shown window the focus back,
+# and an intro without the focus stands still: the player clicks into it.
+xdotool windowfocus --sync "$WID" || true
 wait_frames 30 "$shown_at"
 
 # Play: the autopilot flies the face through the gaps.
