@@ -355,6 +355,7 @@ TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
   for (int i = 0; i < 7; ++i) push_key(SDL_KEYDOWN, SDLK_EQUALS);
   run_frame();
   EXPECT_EQ(Mix_VolumeMusic(-1), 90);
+  saver_finish();
   EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, false, 7}));
 
   push_key(SDL_KEYUP, SDLK_m);
@@ -370,6 +371,9 @@ TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
   EXPECT_EQ(Mix_VolumeMusic(-1), 77) << "the music came back at another level";
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
+  // The saves run beside the frame: the last one is on the disk once the
+  // saver has finished.
+  saver_finish();
   reset_globals();
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   load_settings();
