@@ -87,7 +87,9 @@ void relayout(int old_ground) {
     gPipes->relayout(0);
   }
   lay_out_scenery();
-  if (gHud != nullptr) gHud->layout();
+  // The score's digits are made again at the fonts' size, which a new
+  // world scale changed.
+  if (gHud != nullptr && gHud->create_textures()) gHud->layout();
   if (gMenu != nullptr) gMenu->relayout();
   if (run_state() != Run::READY) pause_game();
 }
