@@ -52,9 +52,10 @@ prompt_centred() {
 printf 'fullscreen = on\n' >"$PREFS"
 start_game
 eventually placed 1920x1080+0+0 || fail "full screen from the settings: $(geometry)"
-sleep 1
-shot fullscreen-saved
-prompt_centred fullscreen-saved 1920 1080 || fail "no prompt on the ground strip at 1920 x 1080"
+# Taken until the game has drawn at its new size: on a loaded machine its
+# first frames there may come late.
+prompt_shown() { shot fullscreen-saved && prompt_centred fullscreen-saved 1920 1080; }
+eventually prompt_shown || fail "no prompt on the ground strip at 1920 x 1080"
 # F leaves full screen: back to a window of 1280 x 720.
 key f
 eventually placed 1280x720+0+0 || eventually placed 1280x720+320+180 || fail "F did not leave full screen: $(geometry)"
