@@ -139,7 +139,9 @@ check_metainfo() {
 
 check_agree() {
   local bin=$1 version=$2 src=$3 line
-  line=$("$bin" --version | head -n1)
+  # sed reads the whole output: head would leave after the first line, and
+  # the game, writing its next line into a closed pipe, would die of SIGPIPE.
+  line=$("$bin" --version | sed -n 1p)
   [ "$line" = "Bonkhead version $version" ] || fail "the game says '$line', the build says $version"
   line=$(grep -m1 -o '<release version="[^"]*"' "$src/dist/io.github.bonkhead.Bonkhead.metainfo.xml")
   [ "$line" = "<release version=\"$version\"" ] || fail "the metainfo's latest release is $line, the build says $version"
