@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "parts.h"
 #include "texture.h"
 #include "util.h"
 
@@ -32,16 +33,20 @@ class Buildings {
   void add_building(int x, int y);
   void add_gap(int x, int y);
   void update();
-  void render();
+  // With `soft_only`, only the partly clear parts of each sprite: for a
+  // pass that draws the row again on top.
+  void render(bool soft_only = false);
   void layout();
 
   const std::vector<BuildingStruct>& get_buildings() const { return buildings; }
   // The picture drawn at the present time of day.
-  const Texture* get_texture() const { return textures[currentTimeOfDay]; }
+  Texture* get_texture() const { return textures[currentTimeOfDay]; }
 
  private:
   std::vector<BuildingStruct> buildings;
   Texture* textures[2];
   SDL_Rect clips[3];
+  // The pieces of each clip, by time of day, made at load.
+  std::vector<ClipParts> parts[2];
   int scale;
 };

@@ -98,6 +98,19 @@ extern "C" int SDL_RenderCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, co
 
 namespace {
 
+// The buildings and the bushes the plain way: each sprite's whole clip in
+// one draw.
+void plain_skyline() {
+  for (const BuildingStruct& b : gBuildings->get_buildings()) {
+    SDL_Rect clip = b.clip;
+    if (!b.empty) gBuildings->get_texture()->render(b.x, b.y, b.w, b.h, &clip);
+  }
+  for (const BushStruct& b : gBushes->get_bushes()) {
+    SDL_Rect clip = b.clip;
+    gBushes->get_texture()->render(b.x, b.y, b.w, b.h, &clip);
+  }
+}
+
 // The plain drawing of a frame: every layer of the main list blended in
 // order, each star its own colour change and point, and on the intro the
 // scenery, face and ground all drawn a second time under the texts.
@@ -109,8 +122,7 @@ void plain_layers() {
     }
   }
   gClouds->render();
-  gBuildings->render();
-  gBushes->render();
+  plain_skyline();
   gFace->render();
   gPipes->render();
   gGround->render();
@@ -126,8 +138,7 @@ void plain_frame() {
   plain_layers();
   if (currentScreen == SCREEN_INTRO) {
     gClouds->render();
-    gBuildings->render();
-    gBushes->render();
+    plain_skyline();
     gFace->render();
     gGround->render();
     render_intro_texts();

@@ -1,0 +1,28 @@
+// A sprite cut into the rectangles that need no blending and those that
+// do, made once when the picture loads. Most of a scenery sprite is wholly
+// opaque: copying those pixels costs a software renderer much less than
+// blending them, and the wholly clear pixels need no drawing at all. The
+// frame stays the same: an opaque pixel blended is that pixel, a clear one
+// blended leaves what lies under it.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+// One clip's pieces, in the picture's own pixels. The two sets are
+// disjoint, and together they hold every pixel of the clip that is not
+// wholly clear.
+struct ClipParts {
+  std::vector<SDL_Rect> opaque;   // every pixel alpha 255
+  std::vector<SDL_Rect> blended;  // the partly clear pixels (clear ones may ride along)
+};
+
+// Splits `clip` of `surface` (any format with or without alpha). Rows are
+// cut into runs of opaque and of partly clear pixels; equal runs on
+// following rows become one rectangle.
+ClipParts split_clip(SDL_Surface* surface, const SDL_Rect& clip);
+
+// Loads the picture at `path` again and splits each of `count` clips into
+// `out`; false (and `out` emptied) when the file cannot be read.
+bool split_picture(const char* path, const SDL_Rect* clips, int count, std::vector<ClipParts>& out);
