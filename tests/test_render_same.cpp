@@ -111,6 +111,15 @@ void plain_skyline() {
   }
 }
 
+// The ground the plain way: its fill, then each tile whole.
+void plain_ground() {
+  const SDL_Color fill = gGround->get_fill_color();
+  SDL_SetRenderDrawColor(gRenderer, fill.r, fill.g, fill.b, 255);
+  SDL_Rect below = {0, bHeight, gWidth, bHeight};
+  SDL_RenderFillRect(gRenderer, &below);
+  for (const SDL_Rect& t : gGround->get_tiles()) gGround->get_texture()->render(t.x, t.y, t.w, t.h, nullptr);
+}
+
 // The plain drawing of a frame: every layer of the main list blended in
 // order, each star its own colour change and point, and on the intro the
 // scenery, face and ground all drawn a second time under the texts.
@@ -125,7 +134,7 @@ void plain_layers() {
   plain_skyline();
   gFace->render();
   gPipes->render();
-  gGround->render();
+  plain_ground();
   gHud->render();
   gMenu->render();
 }
@@ -140,7 +149,7 @@ void plain_frame() {
     gClouds->render();
     plain_skyline();
     gFace->render();
-    gGround->render();
+    plain_ground();
     render_intro_texts();
   }
   plain_blending = false;
