@@ -10,17 +10,18 @@
 
 #include <vector>
 
-// One clip's pieces, in the picture's own pixels. The two sets are
-// disjoint, and together they hold every pixel of the clip that is not
-// wholly clear.
+// One clip's pieces, in the picture's own pixels. Together they hold every
+// pixel of the clip that is not wholly clear; the opaque pieces do not
+// overlap one another. They are drawn opaque first, blended after: a
+// blended piece may take in clear or opaque pixels (blending either leaves
+// the frame as one blended draw of the whole clip would).
 struct ClipParts {
   std::vector<SDL_Rect> opaque;   // every pixel alpha 255
-  std::vector<SDL_Rect> blended;  // the partly clear pixels (clear ones may ride along)
+  std::vector<SDL_Rect> blended;  // every partly clear pixel, and small opaque bits
 };
 
-// Splits `clip` of `surface` (any format with or without alpha). Rows are
-// cut into runs of opaque and of partly clear pixels; equal runs on
-// following rows become one rectangle.
+// Splits `clip` of `surface` (any format with or without alpha): large
+// opaque rectangles, and bands of rows for the rest.
 ClipParts split_clip(SDL_Surface* surface, const SDL_Rect& clip);
 
 // Loads the picture at `path` again and splits each of `count` clips into

@@ -47,19 +47,28 @@ struct SplitCase {
   const char* name;
   std::vector<std::string> rows;
   SDL_Rect clip;
-  size_t most_opaque_pieces;
+  size_t opaque_pieces;  // the large opaque blocks each copied in one piece
+  size_t most_blended;   // few pieces: each is set up on its own
 };
 
 }  // namespace
 
-TEST(Parts, EveryPixelInItsOwnSetOnce) {
+// Every pixel that is not clear lies in a piece; an opaque piece holds only
+// opaque pixels and no other opaque piece; every partly clear pixel is
+// blended; nothing outside the clip is drawn.
+TEST(Parts, EveryPixelDrawnAndOnlyOpaqueOnesCopied) {
   const SplitCase cases[] = {
-      {"wholly opaque", {"####", "####", "####"}, {0, 0, 4, 3}, 1},
-      {"wholly clear", {"....", "...."}, {0, 0, 4, 2}, 0},
-      {"towers with gaps", {"..#..##.", ".###.##.", "####.###", "########"}, {0, 0, 8, 4}, 6},
-      {"soft edges, clear between", {"+#+..+#+", "+#+.+.#+", "########"}, {0, 0, 8, 3}, 4},
-      {"second clip of a stack", {"####", "#..#", "+##+", ".##."}, {0, 2, 4, 2}, 2},
-      {"clip wider than the row's runs", {"#+#+#+", "+#+#+#"}, {1, 0, 4, 2}, 4},
+      {"wholly opaque", {"####", "####", "####", "####"}, {0, 0, 4, 4}, 1, 0},
+      {"wholly clear", {"....", "...."}, {0, 0, 4, 2}, 0, 0},
+      {"too thin to copy", {"####", "####", "####"}, {0, 0, 4, 3}, 0, 1},
+      {"towers with gaps",
+       {"..#.....####", ".###....####", "####.#######", "############", "############", "############",
+        "############"},
+       {0, 0, 12, 7}, 1, 3},
+      {"soft edges over a block", {"+#+..+#+", "+#+.+.#+", "########", "########", "########", "########"},
+       {0, 0, 8, 6}, 1, 2},
+      {"second clip of a stack", {"++++", "+..+", "####", "####", "####", "####"}, {0, 2, 4, 4}, 1, 0},
+      {"clip inside the picture", {"#+#+#+", "+#+#+#", "######", "######", "######", "######"}, {1, 0, 4, 6}, 1, 2},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,19 +79,24 @@ TEST(Parts, EveryPixelInItsOwnSetOnce) {
       for (int x = 0; x < s->w; ++x) {
         SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
         const bool inside = x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y && y < c.clip.y + c.clip.h;
-        const char kind = inside ? c.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] : '.';
+        const char kind = c.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
         const int opaque = pieces_holding(parts.opaque, x, y);
         const int blended = pieces_holding(parts.blended, x, y);
-        EXPECT_EQ(opaque, kind == '#' ? 1 : 0);
-        // A clear pixel inside may ride along in a blended piece, once.
-        if (kind == '.') {
-          EXPECT_LE(blended, inside ? 1 : 0);
+        if (!inside) {
+          EXPECT_EQ(opaque + blended, 0);
+        } else if (kind == '#') {
+          EXPECT_LE(opaque, 1);
+          EXPECT_GE(opaque + blended, 1);
+        } else if (kind == '+') {
+          EXPECT_EQ(opaque, 0);
+          EXPECT_GE(blended, 1);
         } else {
-          EXPECT_EQ(blended, kind == '+' ? 1 : 0);
+          EXPECT_EQ(opaque, 0);
         }
       }
     }
-    EXPECT_LE(parts.opaque.size(), c.most_opaque_pieces);
+    EXPECT_EQ(parts.opaque.size(), c.opaque_pieces);
+    EXPECT_LE(parts.blended.size(), c.most_blended);
     SDL_FreeSurface(s);
   }
 }
@@ -92,7 +106,8 @@ using PartsDrawn = GameTest;
 // Drawn in pieces and drawn whole over the same busy background, at sizes
 // the pieces serve and at sizes and fades they must refuse.
 TEST_F(PartsDrawn, SameFrameAsOneBlendedDraw) {
-  SDL_Surface* s = picture({"..#..##.", ".###+##.", "##+#.###", "###+####", "+#..+..#", "########"});
+  SDL_Surface* s = picture(
+      {"..#..##.", ".###+##.", "##+#.###", "########", "########", "########", "########", "+#..+..#", "########"});
   ASSERT_NE(s, nullptr);
   // A Texture loads from a file.
   const std::string path = testing::TempDir() + "parts_picture.png";
@@ -100,7 +115,7 @@ TEST_F(PartsDrawn, SameFrameAsOneBlendedDraw) {
   Texture t;
   ASSERT_TRUE(t.create_texture_from_file(path.c_str(), false));
   std::remove(path.c_str());
-  const SDL_Rect clip = {0, 1, 8, 5};
+  const SDL_Rect clip = {0, 1, 8, 8};
   const ClipParts parts = split_clip(s, clip);
   SDL_FreeSurface(s);
   struct DrawCase {
@@ -111,8 +126,8 @@ TEST_F(PartsDrawn, SameFrameAsOneBlendedDraw) {
     bool soft_only;
   };
   const DrawCase cases[] = {
-      {"own size", 8, 5, 255, false},     {"four times", 32, 20, 255, false}, {"unequal", 24, 10, 255, false},
-      {"no multiple", 13, 7, 255, false}, {"faded", 16, 10, 128, false},     {"soft only, faded", 16, 10, 128, true},
+      {"own size", 8, 8, 255, false},     {"four times", 32, 32, 255, false}, {"unequal", 24, 16, 255, false},
+      {"no multiple", 13, 7, 255, false}, {"faded", 16, 16, 128, false},     {"soft only, faded", 16, 16, 128, true},
   };
   const int W = 64;
   const int H = 40;
