@@ -21,11 +21,6 @@ bool Buildings::init() {
     return false;
   }
   for (int i = 0; i < 3; ++i) clips[i] = SDL_Rect{0, i * 64, 128, 64};
-  if (!split_picture(data_file("gfx/buildings-day.png").c_str(), clips, 3, parts[TIME_DAY]) ||
-      !split_picture(data_file("gfx/buildings-night.png").c_str(), clips, 3, parts[TIME_NIGHT])) {
-    puts("ERROR:  Could not split the buildings' pictures");
-    return false;
-  }
   layout();
   return true;
 }
@@ -77,16 +72,9 @@ void Buildings::update() {
   }
 }
 
-void Buildings::render(bool soft_only) {
+void Buildings::render() {
   Texture* picture = textures[currentTimeOfDay];
-  const std::vector<ClipParts>& pieces = parts[currentTimeOfDay];
   for (BuildingStruct& building : buildings) {
-    if (building.empty) continue;
-    const int k = building.clip.y / 64;
-    if (k >= 0 && k < static_cast<int>(pieces.size())) {
-      picture->render_parts(building.x, building.y, building.w, building.h, building.clip, pieces[k], soft_only);
-    } else {
-      picture->render(building.x, building.y, building.w, building.h, &building.clip);
-    }
+    if (!building.empty) picture->render(building.x, building.y, building.w, building.h, &building.clip);
   }
 }

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "parts.h"
 #include "texture.h"
 #include "util.h"
 
@@ -33,20 +32,16 @@ class Buildings {
   void add_building(int x, int y);
   void add_gap(int x, int y);
   void update();
-  // With `soft_only`, only the partly clear parts of each sprite: for a
-  // pass that draws the row again on top.
-  void render(bool soft_only = false);
+  void render();
   void layout();
 
   const std::vector<BuildingStruct>& get_buildings() const { return buildings; }
   // The picture drawn at the present time of day.
-  Texture* get_texture() const { return textures[currentTimeOfDay]; }
+  const Texture* get_texture() const { return textures[currentTimeOfDay]; }
 
  private:
   std::vector<BuildingStruct> buildings;
   Texture* textures[2];
   SDL_Rect clips[3];
-  // The pieces of each clip, by time of day, made at load.
-  std::vector<ClipParts> parts[2];
   int scale;
 };

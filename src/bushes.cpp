@@ -18,11 +18,6 @@ bool Bushes::init() {
     return false;
   }
   for (int i = 0; i < 3; ++i) clips[i] = SDL_Rect{0, i * 64, 128, 64};
-  if (!split_picture(data_file("gfx/bushes-day.png").c_str(), clips, 3, parts[TIME_DAY]) ||
-      !split_picture(data_file("gfx/bushes-night.png").c_str(), clips, 3, parts[TIME_NIGHT])) {
-    puts("ERROR:  Could not split the bushes' pictures");
-    return false;
-  }
   layout();
   return true;
 }
@@ -64,17 +59,9 @@ void Bushes::update() {
   }
 }
 
-void Bushes::render(bool soft_only) {
+void Bushes::render() {
   Texture* picture = textures[currentTimeOfDay];
-  const std::vector<ClipParts>& pieces = parts[currentTimeOfDay];
-  for (BushStruct& bush : bushes) {
-    const int k = bush.clip.y / 64;
-    if (k >= 0 && k < static_cast<int>(pieces.size())) {
-      picture->render_parts(bush.x, bush.y, bush.w, bush.h, bush.clip, pieces[k], soft_only);
-    } else {
-      picture->render(bush.x, bush.y, bush.w, bush.h, &bush.clip);
-    }
-  }
+  for (BushStruct& bush : bushes) picture->render(bush.x, bush.y, bush.w, bush.h, &bush.clip);
 }
 
 void Bushes::free_textures() {

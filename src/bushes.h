@@ -6,9 +6,7 @@
 
 #include <vector>
 
-#include "parts.h"
 #include "texture.h"
-#include "util.h"
 
 struct BushStruct {
   int x;
@@ -28,21 +26,15 @@ class Bushes {
   bool init();
   void add_bush(int x, int y);
   void update();
-  // With `soft_only`, only the partly clear parts of each sprite: for a
-  // pass that draws the row again on top.
-  void render(bool soft_only = false);
+  void render();
   void layout();
   void free_textures();
 
   const std::vector<BushStruct>& get_bushes() const { return bushes; }
-  // The picture drawn at the present time of day.
-  Texture* get_texture() const { return textures[currentTimeOfDay]; }
 
  private:
   std::vector<BushStruct> bushes;
   Texture* textures[2];
   int scale;
   SDL_Rect clips[3];
-  // The pieces of each clip, by time of day, made at load.
-  std::vector<ClipParts> parts[2];
 };

@@ -1,13 +1,12 @@
 #include "ground.h"
 
 #include <cstdio>
-#include <string>
 
 #include "paths.h"
 #include "util.h"
 
 Ground::Ground()
-    : texture(nullptr), parts(), fill_color(colors[currentTimeOfDay == TIME_NIGHT ? COLOR_GROUND_NIGHT : COLOR_TAN]) {}
+    : texture(nullptr), fill_color(colors[currentTimeOfDay == TIME_NIGHT ? COLOR_GROUND_NIGHT : COLOR_TAN]) {}
 
 Ground::~Ground() { free_texture(); }
 
@@ -17,15 +16,8 @@ Ground::~Ground() { free_texture(); }
 // from x = 0: a width that is no multiple of the tile then has no hole at
 // its right end in any scroll phase.
 bool Ground::init() {
-  const std::string path = data_file("gfx/ground1.png");
-  if (!load_texture(texture, path.c_str(), false, "ERROR:  Could not load ground texture")) return false;
-  const SDL_Rect whole = {0, 0, texture->get_width(), texture->get_height()};
-  std::vector<ClipParts> pieces;
-  if (!split_picture(path.c_str(), &whole, 1, pieces)) {
-    puts("ERROR:  Could not split the ground's picture");
+  if (!load_texture(texture, data_file("gfx/ground1.png").c_str(), false, "ERROR:  Could not load ground texture"))
     return false;
-  }
-  parts = pieces[0];
   if (currentTimeOfDay == TIME_NIGHT) {
     const SDL_Color& tint = colors[COLOR_SKY_NIGHT];
     texture->set_color_mod(tint.r, tint.g, tint.b);
@@ -68,8 +60,7 @@ void Ground::render() {
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(gRenderer, &fill);
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
-  const SDL_Rect whole = {0, 0, texture->get_texture_width(), texture->get_texture_height()};
-  for (SDL_Rect& t : tiles) texture->render_parts(t.x, t.y, t.w, t.h, whole, parts, false);
+  for (SDL_Rect& t : tiles) texture->render(t.x, t.y, t.w, t.h, nullptr);
 }
 
 void Ground::free_texture() {

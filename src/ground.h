@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "parts.h"
 #include "texture.h"
 
 class Ground {
@@ -28,7 +27,5 @@ class Ground {
  private:
   std::vector<SDL_Rect> tiles;
   Texture* texture;
-  // The tile's opaque and partly clear pieces, made at load.
-  ClipParts parts;
   SDL_Color fill_color;
 };

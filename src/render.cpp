@@ -29,33 +29,32 @@ void clear_sky() {
   SDL_RenderClear(gRenderer);
 }
 
-// With `soft_only`, the buildings and bushes leave out their opaque parts.
-void render_scenery(bool soft_only) {
+void render_scenery(bool buildings) {
   if (gClouds != nullptr) gClouds->render();
-  if (gBuildings != nullptr) gBuildings->render(soft_only);
-  if (gBushes != nullptr) gBushes->render(soft_only);
+  if (buildings && gBuildings != nullptr) gBuildings->render();
+  if (gBushes != nullptr) gBushes->render();
 }
 
 // Layers of the main list that a later draw in the same frame replaces
 // pixel for pixel, so drawing them changes nothing.
 struct Covered {
-  bool scenery_opaque = false;
+  bool buildings = false;
   bool ground = false;
   bool hud = false;
 };
 
-// The intro draws the buildings, the bushes and the ground again at the
-// same places. A wholly opaque pixel drawn twice leaves what its second
-// draw alone leaves (it replaces whatever lay under it), and a clear one
-// changes nothing either time; only the partly clear pixels blend twice.
-// So the first pass draws only the partly clear parts of the buildings and
-// bushes (none at all for pictures without such pixels). The ground writes its opaque fill over the window's width
+// The intro draws the buildings and the ground again at the same places.
+// A picture whose pixels are each wholly opaque or wholly clear, drawn
+// twice, leaves what its second draw alone leaves: an opaque pixel is
+// replaced, a clear one untouched. So the first pass may leave such
+// pictures out. The ground writes its opaque fill over the window's width
 // from the ground line down before its tiles, so it leaves the same pixels
 // there whatever lay beneath: the first pass may leave it out too, and the
 // score with it when the score lies wholly below the ground line.
 Covered covered_by_intro() {
   Covered c;
-  c.scenery_opaque = true;
+  c.buildings = gBuildings != nullptr && gBuildings->get_texture() != nullptr &&
+                gBuildings->get_texture()->get_alpha_kind() != ALPHA_SOFT;
   c.ground = gGround != nullptr && gGround->get_texture() != nullptr;
   c.hud = c.ground && gHud != nullptr && gHud->get_pos_y() >= bHeight;
   return c;
@@ -65,7 +64,7 @@ Covered covered_by_intro() {
 // feet, the score lies on the ground and the panel on top of everything.
 void render_layers(const Covered& covered) {
   if (currentTimeOfDay == TIME_NIGHT && gStars != nullptr) gStars->render();
-  render_scenery(covered.scenery_opaque);
+  render_scenery(!covered.buildings);
   if (gFace != nullptr) gFace->render();
   if (gPipes != nullptr) gPipes->render();
   if (gGround != nullptr && !covered.ground) gGround->render();
@@ -214,7 +213,7 @@ void render_main() {
 // Drawn over the whole main list: the scenery, face and ground once more
 // (the ground hides the score), then the prompt and the credits box.
 void render_intro() {
-  render_scenery(false);
+  render_scenery(true);
   if (gFace != nullptr) gFace->render();
   if (gGround != nullptr) gGround->render();
   render_intro_texts();

@@ -134,35 +134,6 @@ void Texture::render_ext(SDL_Rect* dst, SDL_Rect* src) {
   SDL_RenderCopy(gRenderer, texture, src, dst);
 }
 
-void Texture::render_parts(int x, int y, int w, int h, const SDL_Rect& clip, const ClipParts& parts,
-                           bool soft_only) {
-  if (texture == nullptr || clip.w <= 0 || clip.h <= 0) return;
-  Uint8 alpha_mod = 255;
-  SDL_GetTextureAlphaMod(texture, &alpha_mod);
-  SDL_ScaleMode filter = SDL_ScaleModeNearest;
-  SDL_GetTextureScaleMode(texture, &filter);
-  if (alpha_mod != 255 || filter != SDL_ScaleModeNearest || w % clip.w != 0 || h % clip.h != 0) {
-    SDL_Rect whole = clip;
-    render(x, y, w, h, &whole);
-    return;
-  }
-  // Nearest sampling at a whole multiple maps each window pixel to the one
-  // picture pixel the whole draw would give it.
-  const int sx = w / clip.w;
-  const int sy = h / clip.h;
-  auto draw = [&](const SDL_Rect& part) {
-    const SDL_Rect dst = {x + (part.x - clip.x) * sx, y + (part.y - clip.y) * sy, part.w * sx, part.h * sy};
-    SDL_RenderCopy(gRenderer, texture, &part, &dst);
-  };
-  if (!soft_only) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    for (const SDL_Rect& part : parts.opaque) draw(part);
-  }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  for (const SDL_Rect& part : parts.blended) draw(part);
-  choose_blend(alpha_mod);
-}
-
 void Texture::render_ex(int x, int y, int w, int h, double angle, SDL_RendererFlip flip) {
   if (texture == nullptr) return;
   SDL_Rect dst = {x, y, w, h};

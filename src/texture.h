@@ -8,8 +8,6 @@
 
 #include <vector>
 
-#include "parts.h"
-
 // One opaque run of one image row, laid out like an SDL_Rect so it can be
 // handed to SDL's rectangle functions and compared with rectangles.
 struct Collider {
@@ -49,14 +47,6 @@ class Texture {
   void render_self();
   void render(int x, int y, int w, int h, SDL_Rect* clip);
   void render_ext(SDL_Rect* dst, SDL_Rect* src);
-  // Draws `clip` at (x, y, w, h) piece by piece: its opaque parts copied
-  // without blending, its partly clear parts blended, its clear pixels not
-  // at all; with `soft_only`, only the partly clear parts (for a pass whose
-  // opaque pixels a later draw at the same place replaces). Where the
-  // pieces could leave other pixels than one blended draw (a size that is
-  // no whole multiple of the clip's, a faded or a filtered picture), the
-  // whole clip is drawn blended instead, with or without `soft_only`.
-  void render_parts(int x, int y, int w, int h, const SDL_Rect& clip, const ClipParts& parts, bool soft_only);
   void render_ex(int x, int y, int w, int h, double angle, SDL_RendererFlip flip);
   void render_fade();
   void render_flashing();

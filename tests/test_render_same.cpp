@@ -98,28 +98,6 @@ extern "C" int SDL_RenderCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, co
 
 namespace {
 
-// The buildings and the bushes the plain way: each sprite's whole clip in
-// one draw.
-void plain_skyline() {
-  for (const BuildingStruct& b : gBuildings->get_buildings()) {
-    SDL_Rect clip = b.clip;
-    if (!b.empty) gBuildings->get_texture()->render(b.x, b.y, b.w, b.h, &clip);
-  }
-  for (const BushStruct& b : gBushes->get_bushes()) {
-    SDL_Rect clip = b.clip;
-    gBushes->get_texture()->render(b.x, b.y, b.w, b.h, &clip);
-  }
-}
-
-// The ground the plain way: its fill, then each tile whole.
-void plain_ground() {
-  const SDL_Color fill = gGround->get_fill_color();
-  SDL_SetRenderDrawColor(gRenderer, fill.r, fill.g, fill.b, 255);
-  SDL_Rect below = {0, bHeight, gWidth, bHeight};
-  SDL_RenderFillRect(gRenderer, &below);
-  for (const SDL_Rect& t : gGround->get_tiles()) gGround->get_texture()->render(t.x, t.y, t.w, t.h, nullptr);
-}
-
 // The plain drawing of a frame: every layer of the main list blended in
 // order, each star its own colour change and point, and on the intro the
 // scenery, face and ground all drawn a second time under the texts.
@@ -131,10 +109,11 @@ void plain_layers() {
     }
   }
   gClouds->render();
-  plain_skyline();
+  gBuildings->render();
+  gBushes->render();
   gFace->render();
   gPipes->render();
-  plain_ground();
+  gGround->render();
   gHud->render();
   gMenu->render();
 }
@@ -147,9 +126,10 @@ void plain_frame() {
   plain_layers();
   if (currentScreen == SCREEN_INTRO) {
     gClouds->render();
-    plain_skyline();
+    gBuildings->render();
+    gBushes->render();
     gFace->render();
-    plain_ground();
+    gGround->render();
     render_intro_texts();
   }
   plain_blending = false;
