@@ -96,7 +96,7 @@ void events(SDL_Event& event) {
     if (event.type == SDL_QUIT) gQuit = true;
     window_size(event);
     if (changes_display(event)) gPacer.set_rate(window_refresh_rate());
-    follow_window(event);
+    watch_window(event);
     pads_come_and_go(event);
     // Read afresh for every event: a start or a restart changes what the
     // events after it in the same batch mean.

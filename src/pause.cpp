@@ -49,7 +49,7 @@ void resume_game() {
   sync_sound();
 }
 
-void follow_window(const SDL_Event& event) {
+void watch_window(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:

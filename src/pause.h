@@ -20,7 +20,7 @@ void pause_game();
 void resume_game();
 // Follows the window's focus, minimising and hiding: a live run pauses
 // when the window goes away.
-void follow_window(const SDL_Event& event);
+void watch_window(const SDL_Event& event);
 // Nothing moves and no sound plays: a pause, or the intro in a window that
 // is unfocused, minimised or hidden.
 bool game_still();
