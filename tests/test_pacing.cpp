@@ -360,6 +360,13 @@ TEST(PacingGame, AStallBeforeTheFirstFlapKeepsTheBound) {
 // A 240 Hz display whose vsync never waits: the frames keep to the 16 ms
 // budget (they cannot come faster under load), the steps to the clock.
 TEST(PacingGame, VsyncThatNeverWaitsKeepsTheBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The pacer tells a vsync that never waits by presents that come back
+  // within half a refresh of the frame's start (2 ms at 240 Hz). Drawn
+  // under the sanitizers a frame takes longer than that, so nothing tells
+  // it from a vsync that waits: this is a measure of the plain build.
+  GTEST_SKIP() << "a sanitized frame outlasts half a 240 Hz refresh";
+#endif
   const PaceMeasure m = measure_game(240, "", "BONKHEAD_FAKE_NO_WAIT=1");
   SCOPED_TRACE(describe(240, m));
   ASSERT_GT(m.frames_per_second, 0.0) << "the game must have run and flapped";
