@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "abuse_fixture.h"
 #include "autopilot.h"
 #include "buildings.h"
 #include "bushes.h"
@@ -258,19 +259,7 @@ TEST_F(RenderSame, StarsDrawnOnceForEachColour) {
 // Buildings with partly clear pixels, as a redrawn skyline may have: the
 // intro's first pass must draw them too, as the second pass blends them
 // over the first.
-class RenderSameSoftSkyline : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(game_dir_.enter());
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    game_dir_.leave();
-  }
-  GameDir game_dir_;
-};
+class RenderSameSoftSkyline : public GameDirTest {};
 
 TEST_F(RenderSameSoftSkyline, IntroDrawsSoftBuildingsOnBothPasses) {
   const char* path = "data/gfx/buildings-day.png";
