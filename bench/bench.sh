@@ -10,7 +10,7 @@
 # not a test: no case fails.
 # Usage: bench.sh BUILD_DIR SOURCE_DIR
 # BENCH_ROUNDS (3), BENCH_SECONDS (5, each measure) and BENCH_WARMUP (2)
-# change the run's length.
+# change the run's length; BENCH_SIZES ("1280x720 1920x1080") the sizes.
 set -euo pipefail
 . "$(dirname "$0")/../tests/game_window.sh"
 
@@ -22,7 +22,8 @@ WARMUP=${BENCH_WARMUP:-2}
 GAME=$BUILD/bonkhead
 FLOOR=$BUILD/bench/bonkhead_floor
 COUNTER=$BUILD/bench/libbench_present_counter.so
-SIZES=("1280 720" "1920 1080")
+read -r -a SIZES <<<"$(echo "${BENCH_SIZES:-1280x720 1920x1080}" | tr x , )"
+SIZES=("${SIZES[@]//,/ }")
 WORK=$(mktemp -d /tmp/bonkhead-bench-XXXXXX)
 FLOOR_PID=""
 trap 'kill "$FLOOR_PID" 2>/dev/null || true; cleanup' EXIT

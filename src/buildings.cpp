@@ -1,5 +1,6 @@
 #include "buildings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,9 +73,21 @@ void Buildings::update() {
   }
 }
 
-void Buildings::render() {
+void Buildings::render(int hidden) {
   Texture* picture = textures[currentTimeOfDay];
+  const int band_top = bHeight - std::max(0, hidden);
   for (BuildingStruct& building : buildings) {
-    if (!building.empty) picture->render(building.x, building.y, building.w, building.h, &building.clip);
+    if (building.empty) continue;
+    SDL_Rect clip = building.clip;
+    int h = building.h;
+    const int bottom = building.y + building.h;
+    if (bottom <= bHeight && bottom > band_top) {
+      // Whole rows only: a part of a row would be drawn at another place.
+      const int drop = std::min(clip.h, (bottom - std::max(band_top, building.y)) / scale);
+      clip.h -= drop;
+      h -= drop * scale;
+      if (clip.h == 0) continue;
+    }
+    picture->render(building.x, building.y, building.w, h, &clip);
   }
 }

@@ -32,7 +32,10 @@ class Buildings {
   void add_building(int x, int y);
   void add_gap(int x, int y);
   void update();
-  void render();
+  // Draws the skyline; the lowest `hidden` world pixels above the ground
+  // line are left out (as whole picture rows), for a later draw replaces
+  // them pixel for pixel.
+  void render(int hidden = 0);
   void layout();
 
   const std::vector<BuildingStruct>& get_buildings() const { return buildings; }

@@ -1,5 +1,6 @@
 #include "bushes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,6 +63,14 @@ void Bushes::update() {
 void Bushes::render() {
   Texture* picture = textures[currentTimeOfDay];
   for (BushStruct& bush : bushes) picture->render(bush.x, bush.y, bush.w, bush.h, &bush.clip);
+}
+
+int Bushes::solid_height() const {
+  const Texture* picture = textures[currentTimeOfDay];
+  if (picture == nullptr || !picture->is_loaded() || picture->is_filtered() || bushes.empty()) return 0;
+  int rows = 64;
+  for (const SDL_Rect& clip : clips) rows = std::min(rows, picture->opaque_rows_above(clip.y + clip.h, clip.y));
+  return rows * scale;
 }
 
 void Bushes::free_textures() {

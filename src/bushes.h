@@ -32,6 +32,12 @@ class Bushes {
 
   const std::vector<BushStruct>& get_bushes() const { return bushes; }
 
+  // The height, from the ground line up, that the row covers with wholly
+  // opaque pixels across the whole window at the present time of day: the
+  // lowest rows that every bush has opaque, at the bushes' scale. None where
+  // the picture is filtered (its edge rows blend into their neighbours).
+  int solid_height() const;
+
  private:
   std::vector<BushStruct> bushes;
   Texture* textures[2];

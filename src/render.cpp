@@ -29,9 +29,12 @@ void clear_sky() {
   SDL_RenderClear(gRenderer);
 }
 
+// The bushes' row spans the window on the ground line and its lowest rows
+// are opaque in every bush, so the buildings' rows behind them would only
+// be replaced: they are left out.
 void render_scenery(bool buildings) {
   if (gClouds != nullptr) gClouds->render();
-  if (buildings && gBuildings != nullptr) gBuildings->render();
+  if (buildings && gBuildings != nullptr) gBuildings->render(gBushes != nullptr ? gBushes->solid_height() : 0);
   if (gBushes != nullptr) gBushes->render();
 }
 

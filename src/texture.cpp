@@ -27,7 +27,8 @@ Texture::Texture()
       focus(false),
       saved_color{255, 255, 255, 255},
       colliders(),
-      alpha(ALPHA_SOFT) {}
+      alpha(ALPHA_SOFT),
+      filter_scaled(false) {}
 
 Texture::~Texture() { free_texture(); }
 
@@ -45,6 +46,8 @@ void Texture::free_texture() {
   }
   texture_width = texture_height = width = height = pixel_width = pixel_height = 0;
   density = 1;
+  filter_scaled = false;
+  opaque_rows.clear();
 }
 
 // Turns a decoded surface into the GPU texture and takes its size. The
@@ -77,6 +80,7 @@ bool Texture::create_texture_from_file(const char* path, bool scan) {
   }
   texture = made;
   alpha = alpha_kind(surface);
+  opaque_rows = wholly_opaque_rows(surface, alpha);
   // A filtered picture (SDL_RENDER_SCALE_QUALITY) softens its edges when
   // drawn at another size.
   SDL_ScaleMode filter = SDL_ScaleModeNearest;
@@ -107,10 +111,29 @@ bool Texture::create_texture_from_string(TTF_Font* font, const char* text, SDL_C
     texture_width = width = (pixel_width + density - 1) / density;
     texture_height = height = (pixel_height + density - 1) / density;
   }
-  // A text shrunk to fit a small window stays readable when filtered; at
-  // its own size the filter draws the very same pixels.
-  if (ok) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  // A text shrunk to fit a small window stays readable when filtered. At
+  // its own size the filter would draw the very same pixels at several times
+  // the cost of an unfiltered copy in a software renderer, so it is switched
+  // on only for a draw at another size (see render).
+  filter_scaled = ok;
   return ok;
+}
+
+// Chooses the filter of a text for the draw that follows at once.
+//
+// SDL (2.26) applies a texture's scale mode when it is set, not in order
+// with the draws it has queued, and binds the texture behind its own cached
+// state. So the queue is flushed first (earlier draws keep the mode they
+// were queued with), and the caller draws this texture next: SDL then binds
+// it whatever it believed was bound. The mode changes only when a text's
+// shown size does (a window resized), never from frame to frame.
+void Texture::filter_unless(bool exact) {
+  if (!filter_scaled) return;
+  const SDL_ScaleMode wanted = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  SDL_ScaleMode now = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == wanted) return;
+  SDL_RenderFlush(gRenderer);
+  SDL_SetTextureScaleMode(texture, wanted);
 }
 
 void Texture::render_self() { render(pos_x, pos_y, width, height, nullptr); }
@@ -122,8 +145,16 @@ void Texture::render(int x, int y, int w, int h, SDL_Rect* clip) {
   if (density > 1 && w == texture_width && h == texture_height && clip == nullptr) {
     const float d = static_cast<float>(density);
     SDL_FRect exact = {static_cast<float>(x), static_cast<float>(y), pixel_width / d, pixel_height / d};
+    filter_unless(true);
     SDL_RenderCopyF(gRenderer, texture, nullptr, &exact);
     return;
+  }
+  if (filter_scaled) {
+    // Pixel for pixel only where the world is drawn at its own size too.
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(gRenderer, &sx, &sy);
+    filter_unless(clip == nullptr && w == pixel_width && h == pixel_height && sx == 1.0f && sy == 1.0f);
   }
   SDL_Rect dst = {x, y, w, h};
   SDL_RenderCopy(gRenderer, texture, clip, &dst);
@@ -286,6 +317,34 @@ AlphaKind alpha_kind(SDL_Surface* surface) {
       },
       [](int) {});
   return kind;
+}
+
+std::vector<bool> wholly_opaque_rows(SDL_Surface* surface, AlphaKind kind) {
+  if (surface == nullptr) return {};
+  std::vector<bool> rows(static_cast<size_t>(surface->h), kind == ALPHA_OPAQUE);
+  if (kind == ALPHA_OPAQUE || SDL_HasColorKey(surface)) return rows;
+  for_each_alpha(
+      surface, surface->h, surface->w,
+      [&rows](int r, int i, Uint8 a) {
+        if (i == 0) rows[static_cast<size_t>(r)] = true;
+        if (a != 255) rows[static_cast<size_t>(r)] = false;
+        return true;
+      },
+      [](int) {});
+  return rows;
+}
+
+bool Texture::is_filtered() const {
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  return texture != nullptr && SDL_GetTextureScaleMode(texture, &mode) == 0 && mode != SDL_ScaleModeNearest;
+}
+
+int Texture::opaque_rows_above(int bottom, int top) const {
+  int n = 0;
+  for (int r = bottom - 1; r >= std::max(0, top) && r < static_cast<int>(opaque_rows.size()); --r, ++n) {
+    if (!opaque_rows[static_cast<size_t>(r)]) break;
+  }
+  return n;
 }
 
 // One collider per row: the run from the first to the last pixel whose

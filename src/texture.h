@@ -28,6 +28,10 @@ enum AlphaKind { ALPHA_OPAQUE, ALPHA_HARD, ALPHA_SOFT };
 // The kind of `surface`'s alpha; a surface without alpha is opaque.
 AlphaKind alpha_kind(SDL_Surface* surface);
 
+// For each row of `surface` (whose alpha is of `kind`), whether every pixel
+// in it is wholly opaque; a colour-keyed picture has no such row.
+std::vector<bool> wholly_opaque_rows(SDL_Surface* surface, AlphaKind kind);
+
 // Puts a new Texture into `slot` and loads `path` into it. The slot is set
 // before loading, so its owner deletes the texture even when the load fails;
 // on failure `message` follows the texture's own line.
@@ -96,9 +100,20 @@ class Texture {
   // pixel gives that pixel, so the frame is the same for less work.
   AlphaKind get_alpha_kind() const { return alpha; }
 
+  // Whether the picture is drawn filtered now (a picture by the user's
+  // SDL_RENDER_SCALE_QUALITY; a text when drawn at another size than its
+  // picture's, so that a shrunk text stays readable).
+  bool is_filtered() const;
+
+  // How many of a picture's rows above row `bottom` (exclusive), down to
+  // row `top`, are wholly opaque in one unbroken run: a draw of those rows at
+  // a whole scale, unfiltered, replaces every pixel under them.
+  int opaque_rows_above(int bottom, int top) const;
+
  private:
   bool store_surface(SDL_Surface* surface);
   void choose_blend(Uint8 alpha_mod);
+  void filter_unless(bool exact);
 
   SDL_Texture* texture;
   int pos_x, pos_y;
@@ -115,4 +130,6 @@ class Texture {
   SDL_Color saved_color;
   std::vector<Collider> colliders;
   AlphaKind alpha;
+  bool filter_scaled;  // a text: filtered only where not drawn pixel for pixel
+  std::vector<bool> opaque_rows;  // of a loaded picture, one per row
 };

@@ -9,7 +9,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,8 +40,11 @@ namespace {
 // plain way of drawing, which the game's saving must not change.
 bool plain_blending = false;
 
-// Point draws made, one for each call however many points it draws.
+// Point and shape draws made, one for each call however much it draws.
 size_t draw_calls = 0;
+
+// Window pixels that picture copies were asked to cover (before clipping).
+long copied_pixels = 0;
 
 }  // namespace
 
@@ -67,6 +69,14 @@ extern "C" int SDL_RenderDrawPoints(SDL_Renderer* renderer, const SDL_Point* poi
   return own(renderer, points, count);
 }
 
+extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
+                                  int num_vertices, const int* indices, int num_indices) {
+  using Fn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+  static const Fn own = sdl_own<Fn>("SDL_RenderGeometry");
+  ++draw_calls;
+  return own(renderer, texture, vertices, num_vertices, indices, num_indices);
+}
+
 namespace {
 
 // Runs `draw` with `texture` blending when plain blending is asked for.
@@ -86,6 +96,7 @@ int blending(SDL_Texture* texture, Draw draw) {
 extern "C" int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
   using Fn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
   static const Fn own = sdl_own<Fn>("SDL_RenderCopy");
+  if (dst != nullptr) copied_pixels += static_cast<long>(dst->w) * dst->h;
   return blending(texture, [&] { return own(renderer, texture, src, dst); });
 }
 
@@ -241,19 +252,72 @@ TEST_F(RenderSame, EveryFrameAsDrawnThePlainWay) {
   autopilot_start();
 }
 
-// The stars take one colour change and one draw for each colour they have.
-TEST_F(RenderSame, StarsDrawnOnceForEachColour) {
+// The whole star field is one draw, whatever its colours.
+TEST_F(RenderSame, StarsDrawnInOneDraw) {
   srand(7);
   Stars stars;
   ASSERT_GT(stars.get_stars().size(), 100u);
-  std::vector<Uint32> seen;
-  for (const StarStruct& s : stars.get_stars()) {
-    const Uint32 c = (Uint32(s.color.r) << 16) | (Uint32(s.color.g) << 8) | s.color.b;
-    if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-  }
   draw_calls = 0;
   stars.render();
-  EXPECT_EQ(draw_calls, seen.size());
+  EXPECT_EQ(draw_calls, 1u);
+}
+
+// The buildings' rows that the bushes' opaque rows cover are not drawn:
+// a frame in play copies fewer pixels than the plain one, and is the same.
+TEST_F(RenderSame, BuildingsBehindTheBushesAreLeftOut) {
+  ASSERT_TRUE(load_shared_assets());
+  srand(7);
+  ASSERT_TRUE(load_objects());
+  EXPECT_GE(gBushes->solid_height(), 2);
+  currentScreen = SCREEN_MAIN;
+  gMoveSpeed = DEFAULT_MOVE_SPEED;
+  advance(30);
+  copied_pixels = 0;
+  render();
+  const long game = copied_pixels;
+  copied_pixels = 0;
+  plain_frame();
+  EXPECT_LT(game, copied_pixels);
+  EXPECT_EQ(differing_pixels(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT), 0u);
+}
+
+// Bushes with holes: clear pixels in every bush's 51st row, every 8th
+// column. Only the 13 rows under them cover the buildings, and the buildings
+// show through the holes as the plain frame shows them.
+class RenderSameHoledBushes : public GameDirTest {};
+
+TEST_F(RenderSameHoledBushes, OnlyTheRowsUnderTheHolesAreLeftOut) {
+  for (const char* path : {"data/gfx/bushes-day.png", "data/gfx/bushes-night.png"}) {
+    SDL_Surface* loaded = IMG_Load(path);
+    ASSERT_NE(loaded, nullptr) << SDL_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    for (int clip = 0; clip < 3; ++clip) {
+      Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(clip * 64 + 50) * static_cast<size_t>(s->pitch);
+      for (int x = 0; x < s->w; x += 8) row[4 * x + 3] = 0;  // RGBA32 keeps its bytes in that order
+    }
+    ASSERT_EQ(IMG_SavePNG(s, path), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+  }
+  testing::internal::CaptureStdout();  // the lines about the score file
+  const bool loaded_all = load_shared_assets();
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(loaded_all);
+  for (int tod : {TIME_DAY, TIME_NIGHT}) {
+    SCOPED_TRACE(tod == TIME_NIGHT ? "night" : "day");
+    kill_objects();
+    currentTimeOfDay = tod;
+    srand(7);
+    ASSERT_TRUE(load_objects());
+    EXPECT_EQ(gBushes->solid_height(), 13);
+    currentScreen = SCREEN_MAIN;
+    gMoveSpeed = DEFAULT_MOVE_SPEED;
+    for (int i = 0; i < 4; ++i) {
+      advance(i == 0 ? 1 : 9);
+      EXPECT_EQ(differing_pixels(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT), 0u) << "check " << i;
+    }
+  }
 }
 
 // Buildings with partly clear pixels, as a redrawn skyline may have: the

@@ -627,25 +627,40 @@ TEST_F(SceneryStars, NoSkyGivesNoStarsAndNoDraws) {
   }
 }
 
-// Every star is one opaque point of its own colour on the frame.
-TEST_F(SceneryStars, RenderDrawsOnePointPerStar) {
-  srand(SEED);
-  Stars stars;
-  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(gRenderer);
-  stars.render();
-  std::vector<Uint32> pixels(1280u * 720u);
-  ASSERT_EQ(SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 1280 * 4), 0)
-      << SDL_GetError();
-  std::set<std::pair<int, int>> lit;
-  for (const StarStruct& s : stars.get_stars()) {
-    const Uint32 want = 0xFF000000u | (Uint32(s.color.r) << 16) | (Uint32(s.color.g) << 8) | s.color.b;
-    EXPECT_EQ(pixels[static_cast<size_t>(s.y) * 1280 + static_cast<size_t>(s.x)], want) << s.x << "," << s.y;
-    lit.insert({s.x, s.y});
+// Every star is one opaque pixel of its own colour on the frame, or a k x k
+// square of them where the world is drawn k times larger.
+TEST_F(SceneryStars, RenderDrawsOnePixelPerStarAtTheWorldScale) {
+  for (int k : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "world scale " << k);
+    set_window(1280 / k, 720 / k);
+    SDL_RenderSetScale(gRenderer, static_cast<float>(k), static_cast<float>(k));
+    srand(SEED);
+    Stars stars;
+    ASSERT_GT(stars.get_stars().size(), 100u);
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    stars.render();
+    std::vector<Uint32> pixels(1280u * 720u);
+    ASSERT_EQ(SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 1280 * 4), 0)
+        << SDL_GetError();
+    std::set<std::pair<int, int>> lit;
+    for (const StarStruct& s : stars.get_stars()) {
+      const Uint32 want = 0xFF000000u | (Uint32(s.color.r) << 16) | (Uint32(s.color.g) << 8) | s.color.b;
+      for (int dy = 0; dy < k; ++dy) {
+        for (int dx = 0; dx < k; ++dx) {
+          const int x = s.x * k + dx;
+          const int y = s.y * k + dy;
+          EXPECT_EQ(pixels[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)], want) << x << "," << y;
+          lit.insert({x, y});
+        }
+      }
+    }
+    size_t non_black = 0;
+    for (Uint32 p : pixels) non_black += (p & 0xFFFFFFu) != 0;
+    EXPECT_EQ(non_black, lit.size());
   }
-  size_t non_black = 0;
-  for (Uint32 p : pixels) non_black += (p & 0xFFFFFFu) != 0;
-  EXPECT_EQ(non_black, lit.size());
+  SDL_RenderSetScale(gRenderer, 1.0f, 1.0f);
+  set_window(1280, 720);
 }
 
 // Stars exist only at night, and their field is made after every other

@@ -379,3 +379,116 @@ TEST_F(TextureTest, FilteredHardPictureCountsAsSoft) {
     EXPECT_EQ(t.get_alpha_kind(), c.opaque);
   }
 }
+
+namespace {
+
+// Five rows of three pixels: opaque, one pixel 254, clear, opaque, opaque.
+SDL_Surface* opaque_rows_surface() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 5, 32, SDL_PIXELFORMAT_RGBA32);
+  const Uint8 alpha[5][3] = {{255, 255, 255}, {255, 254, 255}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}};
+  for (int y = 0; y < 5; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < 3; ++x) row[x] = SDL_MapRGBA(s->format, 40, 80, 120, alpha[y][x]);
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST(TextureScan, WhollyOpaqueRows) {
+  SDL_Surface* s = opaque_rows_surface();
+  EXPECT_EQ(wholly_opaque_rows(s, alpha_kind(s)), (std::vector<bool>{true, false, false, true, true}));
+  // A colour key clears pixels the alpha does not show; no alpha at all is
+  // opaque everywhere.
+  SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGBA(s->format, 40, 80, 120, 255));
+  EXPECT_EQ(wholly_opaque_rows(s, alpha_kind(s)), std::vector<bool>(5, false));
+  SDL_FreeSurface(s);
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
+  EXPECT_EQ(wholly_opaque_rows(rgb, alpha_kind(rgb)), std::vector<bool>(2, true));
+  SDL_FreeSurface(rgb);
+}
+
+// The unbroken run of wholly opaque rows above a row, down to another.
+TEST_F(TextureTest, OpaqueRowsAboveARow) {
+  SDL_Surface* s = opaque_rows_surface();
+  const std::string path = save_png(s, "opaque-rows");
+  SDL_FreeSurface(s);
+  Texture t;
+  ASSERT_TRUE(t.create_texture_from_file(path.c_str(), false));
+  struct Case {
+    int bottom, top, run;
+  };
+  const Case cases[] = {{5, 0, 2}, {5, 4, 1}, {3, 0, 0}, {1, 0, 1}, {2, 0, 0}, {9, 0, 0}, {5, -3, 2}};
+  for (const Case& c : cases) EXPECT_EQ(t.opaque_rows_above(c.bottom, c.top), c.run) << c.bottom << " " << c.top;
+  t.free_texture();
+  EXPECT_EQ(t.opaque_rows_above(5, 0), 0);
+}
+
+// A text is filtered only where it is not drawn pixel for pixel, and its
+// unfiltered draw at its own size gives what the filtered one gave, at the
+// world's own scale and at twice it. A text drawn shrunk and then at its own
+// size in one frame keeps each draw's filter.
+TEST_F(TextureTest, TextFilteredOnlyWhenNotDrawnPixelForPixel) {
+  ASSERT_TRUE(load_shared_assets());
+  const char* text = "Press SPACE 0123";
+  const SDL_Color white = {255, 255, 255, 255};
+  const int W = 1280;
+  const int H = 720;
+  auto frame = [&](auto draw) {
+    std::vector<Uint32> pixels(static_cast<size_t>(W) * H);
+    SDL_SetRenderDrawColor(gRenderer, 20, 40, 90, 255);
+    SDL_RenderClear(gRenderer);
+    draw();
+    SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), W * 4);
+    return pixels;
+  };
+  for (int k : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "world scale " << k);
+    gWorldScale = k;
+    SDL_RenderSetScale(gRenderer, static_cast<float>(k), static_cast<float>(k));
+    Texture t;
+    ASSERT_TRUE(t.create_texture_from_string(gFont, text, white));
+    // The way texts were drawn before: always filtered.
+    SDL_Surface* s = TTF_RenderText_Blended(gFont, text, white);
+    ASSERT_NE(s, nullptr);
+    SDL_Texture* old = SDL_CreateTextureFromSurface(gRenderer, s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(old, nullptr);
+    SDL_SetTextureBlendMode(old, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(old, SDL_ScaleModeLinear);
+    const int w = t.get_texture_width();
+    const int h = t.get_texture_height();
+    const SDL_FRect own = {13, 17, static_cast<float>(w), static_cast<float>(h)};
+    const SDL_Rect shrunk = {31, 200, w * 3 / 4, h * 3 / 4};
+    const float d = static_cast<float>(t.get_density());
+    int pw = 0;
+    int ph = 0;
+    SDL_QueryTexture(old, nullptr, nullptr, &pw, &ph);
+    const SDL_FRect old_own = {own.x, own.y, pw / d, ph / d};
+
+    const auto now = frame([&] {
+      t.render(shrunk.x, shrunk.y, shrunk.w, shrunk.h, nullptr);
+      EXPECT_TRUE(t.is_filtered());
+      t.render(13, 17, w, h, nullptr);
+      EXPECT_FALSE(t.is_filtered());
+    });
+    const auto before = frame([&] {
+      SDL_RenderCopy(gRenderer, old, nullptr, &shrunk);
+      SDL_RenderCopyF(gRenderer, old, nullptr, &old_own);
+    });
+    size_t differ = 0;
+    for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
+    EXPECT_EQ(differ, 0u);
+    // Drawn at its own size, unfiltered, the text is no longer what the
+    // filter gives at the shrunk size: the two draws above were both seen.
+    const auto unfiltered_shrunk = frame([&] {
+      SDL_SetTextureScaleMode(old, SDL_ScaleModeNearest);
+      SDL_RenderCopy(gRenderer, old, nullptr, &shrunk);
+    });
+    const auto filtered_shrunk = frame([&] { t.render(shrunk.x, shrunk.y, shrunk.w, shrunk.h, nullptr); });
+    EXPECT_NE(unfiltered_shrunk, filtered_shrunk);
+    SDL_DestroyTexture(old);
+  }
+  gWorldScale = 1;
+  SDL_RenderSetScale(gRenderer, 1.0f, 1.0f);
+}
