@@ -60,9 +60,14 @@ void Bushes::update() {
   }
 }
 
-void Bushes::render() {
+void Bushes::render(int hidden) {
   Texture* picture = textures[currentTimeOfDay];
-  for (BushStruct& bush : bushes) picture->render(bush.x, bush.y, bush.w, bush.h, &bush.clip);
+  const int drop = std::max(0, hidden) / scale;
+  for (BushStruct& bush : bushes) {
+    SDL_Rect clip = bush.clip;
+    clip.h -= std::min(clip.h, drop);
+    if (clip.h > 0) picture->render(bush.x, bush.y, bush.w, clip.h * scale, &clip);
+  }
 }
 
 int Bushes::solid_height() const {

@@ -26,7 +26,9 @@ class Bushes {
   bool init();
   void add_bush(int x, int y);
   void update();
-  void render();
+  // Draws the row; the lowest `hidden` world pixels are left out (as whole
+  // picture rows), for a later draw replaces them pixel for pixel.
+  void render(int hidden = 0);
   void layout();
   void free_textures();
 

@@ -29,22 +29,25 @@ void clear_sky() {
   SDL_RenderClear(gRenderer);
 }
 
-// The bushes' row spans the window on the ground line and its lowest rows
-// are opaque in every bush, so the buildings' rows behind them would only
-// be replaced: they are left out.
-void render_scenery(bool buildings) {
-  if (gClouds != nullptr) gClouds->render();
-  if (buildings && gBuildings != nullptr) gBuildings->render(gBushes != nullptr ? gBushes->solid_height() : 0);
-  if (gBushes != nullptr) gBushes->render();
-}
-
 // Layers of the main list that a later draw in the same frame replaces
 // pixel for pixel, so drawing them changes nothing.
 struct Covered {
   bool buildings = false;
   bool ground = false;
   bool hud = false;
+  bool bushes_solid_rows = false;
 };
+
+// The bushes' row spans the window on the ground line and its lowest rows
+// are opaque in every bush, so the buildings' rows behind them would only
+// be replaced: they are left out. So are the bushes' own such rows where a
+// second pass draws the bushes again.
+void render_scenery(bool buildings, const Covered& covered) {
+  const int solid = gBushes != nullptr ? gBushes->solid_height() : 0;
+  if (gClouds != nullptr) gClouds->render();
+  if (buildings && gBuildings != nullptr) gBuildings->render(solid);
+  if (gBushes != nullptr) gBushes->render(covered.bushes_solid_rows ? solid : 0);
+}
 
 // The intro draws the buildings and the ground again at the same places.
 // A picture whose pixels are each wholly opaque or wholly clear, drawn
@@ -53,13 +56,16 @@ struct Covered {
 // pictures out. The ground writes its opaque fill over the window's width
 // from the ground line down before its tiles, so it leaves the same pixels
 // there whatever lay beneath: the first pass may leave it out too, and the
-// score with it when the score lies wholly below the ground line.
+// score with it when the score lies wholly below the ground line. The
+// bushes are drawn again too, so their wholly opaque rows may go from the
+// first pass.
 Covered covered_by_intro() {
   Covered c;
   c.buildings = gBuildings != nullptr && gBuildings->get_texture() != nullptr &&
                 gBuildings->get_texture()->get_alpha_kind() != ALPHA_SOFT;
   c.ground = gGround != nullptr && gGround->get_texture() != nullptr;
   c.hud = c.ground && gHud != nullptr && gHud->get_pos_y() >= bHeight;
+  c.bushes_solid_rows = true;
   return c;
 }
 
@@ -67,7 +73,7 @@ Covered covered_by_intro() {
 // feet, the score lies on the ground and the panel on top of everything.
 void render_layers(const Covered& covered) {
   if (currentTimeOfDay == TIME_NIGHT && gStars != nullptr) gStars->render();
-  render_scenery(!covered.buildings);
+  render_scenery(!covered.buildings, covered);
   if (gFace != nullptr) gFace->render();
   if (gPipes != nullptr) gPipes->render();
   if (gGround != nullptr && !covered.ground) gGround->render();
@@ -216,7 +222,7 @@ void render_main() {
 // Drawn over the whole main list: the scenery, face and ground once more
 // (the ground hides the score), then the prompt and the credits box.
 void render_intro() {
-  render_scenery(true);
+  render_scenery(true, Covered{});
   if (gFace != nullptr) gFace->render();
   if (gGround != nullptr) gGround->render();
   render_intro_texts();

@@ -1,5 +1,6 @@
 #include "stars.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 
@@ -14,10 +15,7 @@ Stars::Stars() {
   const size_t pixels = static_cast<size_t>(gWidth) * static_cast<size_t>(bHeight);
   // Room for the expected count plus a wide margin, so the vector is not
   // regrown in the middle of the pass.
-  const size_t room = pixels / 1000 + pixels / 8000 + 64;
-  stars.reserve(room);
-  corners.reserve(4 * room);
-  order.reserve(6 * room);
+  stars.reserve(pixels / 1000 + pixels / 8000 + 64);
   for (int x = 0; x < gWidth; ++x) {
     for (int y = 0; y < bHeight; ++y) {
       if (rand() % 1000 == 0) add_star(x, y);
@@ -31,27 +29,18 @@ void Stars::add_star(int x, int y) {
   const int color = rand() % 10 != 0 ? COLOR_WHITE : rand() % 10;
   const SDL_Color& c = colors[color];
   stars.push_back(StarStruct{x, y, c});
-  // The square's edges lie on pixel edges, so it covers exactly its pixel
-  // (k x k of them where the world is drawn k times larger), as a point did.
-  const SDL_Color opaque = {c.r, c.g, c.b, 255};
-  const float left = static_cast<float>(x);
-  const float top = static_cast<float>(y);
-  const int first = static_cast<int>(corners.size());
-  corners.push_back(SDL_Vertex{{left, top}, opaque, {0.0f, 0.0f}});
-  corners.push_back(SDL_Vertex{{left + 1.0f, top}, opaque, {0.0f, 0.0f}});
-  corners.push_back(SDL_Vertex{{left, top + 1.0f}, opaque, {0.0f, 0.0f}});
-  corners.push_back(SDL_Vertex{{left + 1.0f, top + 1.0f}, opaque, {0.0f, 0.0f}});
-  for (int corner : {0, 1, 2, 1, 3, 2}) order.push_back(first + corner);
+  auto same = [&c](const Batch& b) { return b.color.r == c.r && b.color.g == c.g && b.color.b == c.b; };
+  auto batch = std::find_if(batches.begin(), batches.end(), same);
+  if (batch == batches.end()) batch = batches.insert(batches.end(), Batch{c, {}});
+  batch->points.push_back(SDL_Point{x, y});
 }
 
-// One draw for the whole field: no two stars share a pixel and every star
-// is opaque (the stored alpha plays no part), so their order does not show
-// and they replace the sky without blending. A software renderer sets up
-// small triangles for far less than as many points.
+// One draw per colour instead of one per star: no two stars share a pixel
+// and every star is opaque (the stored alpha plays no part), so the order
+// among them does not show.
 void Stars::render() {
-  if (order.empty()) return;
-  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(gRenderer, nullptr, corners.data(), static_cast<int>(corners.size()), order.data(),
-                     static_cast<int>(order.size()));
-  SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
+  for (const Batch& batch : batches) {
+    SDL_SetRenderDrawColor(gRenderer, batch.color.r, batch.color.g, batch.color.b, 255);
+    SDL_RenderDrawPoints(gRenderer, batch.points.data(), static_cast<int>(batch.points.size()));
+  }
 }

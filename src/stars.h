@@ -21,8 +21,12 @@ class Stars {
   const std::vector<StarStruct>& get_stars() const { return stars; }
 
  private:
+  // The stars of one colour, as points for one draw.
+  struct Batch {
+    SDL_Color color;
+    std::vector<SDL_Point> points;
+  };
+
   std::vector<StarStruct> stars;
-  // Each star as a square of two triangles, for one draw of them all.
-  std::vector<SDL_Vertex> corners;
-  std::vector<int> order;
+  std::vector<Batch> batches;
 };

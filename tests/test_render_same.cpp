@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,7 +41,7 @@ namespace {
 // plain way of drawing, which the game's saving must not change.
 bool plain_blending = false;
 
-// Point and shape draws made, one for each call however much it draws.
+// Point draws made, one for each call however many points it draws.
 size_t draw_calls = 0;
 
 // Window pixels that picture copies were asked to cover (before clipping).
@@ -67,14 +68,6 @@ extern "C" int SDL_RenderDrawPoints(SDL_Renderer* renderer, const SDL_Point* poi
   static const Fn own = sdl_own<Fn>("SDL_RenderDrawPoints");
   ++draw_calls;
   return own(renderer, points, count);
-}
-
-extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
-                                  int num_vertices, const int* indices, int num_indices) {
-  using Fn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
-  static const Fn own = sdl_own<Fn>("SDL_RenderGeometry");
-  ++draw_calls;
-  return own(renderer, texture, vertices, num_vertices, indices, num_indices);
 }
 
 namespace {
@@ -252,14 +245,19 @@ TEST_F(RenderSame, EveryFrameAsDrawnThePlainWay) {
   autopilot_start();
 }
 
-// The whole star field is one draw, whatever its colours.
-TEST_F(RenderSame, StarsDrawnInOneDraw) {
+// The stars take one colour change and one draw for each colour they have.
+TEST_F(RenderSame, StarsDrawnOnceForEachColour) {
   srand(7);
   Stars stars;
   ASSERT_GT(stars.get_stars().size(), 100u);
+  std::vector<Uint32> seen;
+  for (const StarStruct& s : stars.get_stars()) {
+    const Uint32 c = (Uint32(s.color.r) << 16) | (Uint32(s.color.g) << 8) | s.color.b;
+    if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+  }
   draw_calls = 0;
   stars.render();
-  EXPECT_EQ(draw_calls, 1u);
+  EXPECT_EQ(draw_calls, seen.size());
 }
 
 // The buildings' rows that the bushes' opaque rows cover are not drawn:
@@ -282,8 +280,9 @@ TEST_F(RenderSame, BuildingsBehindTheBushesAreLeftOut) {
 }
 
 // Bushes with holes: clear pixels in every bush's 51st row, every 8th
-// column. Only the 13 rows under them cover the buildings, and the buildings
-// show through the holes as the plain frame shows them.
+// column. Only the 13 rows under them cover the buildings (and, on the
+// intro, the bushes' own first draw), and what lies behind shows through the
+// holes as in the plain frame.
 class RenderSameHoledBushes : public GameDirTest {};
 
 TEST_F(RenderSameHoledBushes, OnlyTheRowsUnderTheHolesAreLeftOut) {
@@ -311,11 +310,14 @@ TEST_F(RenderSameHoledBushes, OnlyTheRowsUnderTheHolesAreLeftOut) {
     srand(7);
     ASSERT_TRUE(load_objects());
     EXPECT_EQ(gBushes->solid_height(), 13);
-    currentScreen = SCREEN_MAIN;
     gMoveSpeed = DEFAULT_MOVE_SPEED;
-    for (int i = 0; i < 4; ++i) {
-      advance(i == 0 ? 1 : 9);
-      EXPECT_EQ(differing_pixels(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT), 0u) << "check " << i;
+    for (int screen : {SCREEN_INTRO, SCREEN_MAIN}) {
+      currentScreen = screen;
+      for (int i = 0; i < 3; ++i) {
+        advance(i == 0 ? 1 : 9);
+        EXPECT_EQ(differing_pixels(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT), 0u)
+            << (screen == SCREEN_INTRO ? "intro" : "play") << ", check " << i;
+      }
     }
   }
 }

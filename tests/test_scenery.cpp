@@ -627,8 +627,8 @@ TEST_F(SceneryStars, NoSkyGivesNoStarsAndNoDraws) {
   }
 }
 
-// Every star is one opaque pixel of its own colour on the frame, or a k x k
-// square of them where the world is drawn k times larger.
+// Every star is one opaque point of its own colour on the frame, a k x k
+// square of pixels where the world is drawn k times larger.
 TEST_F(SceneryStars, RenderDrawsOnePixelPerStarAtTheWorldScale) {
   for (int k : {1, 2}) {
     SCOPED_TRACE(testing::Message() << "world scale " << k);
