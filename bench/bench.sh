@@ -67,8 +67,10 @@ measure() {
 }
 
 # The game started with seed $1 (window size $2 x $3), its window in WID.
+# The game keeps its window's size in its settings: each run starts from
+# none, so a run at one size never opens at the last run's size.
 start_game() {
-  rm -f "$WORK/frames"
+  rm -f "$WORK/frames" "$WORK/data/prefs.cfg"
   BONKHEAD_SEED=$1 BONKHEAD_AUTOPILOT=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     BONKHEAD_PRESENT_LIVE="$WORK/frames" LD_PRELOAD="$COUNTER" "$GAME" >"$WORK/out.txt" 2>&1 &
   GAME_PID=$!
@@ -79,6 +81,9 @@ start_game() {
     # new run has been made.
     wait_frames 5
   fi
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$WID" | awk '/Geometry:/ {print $2}')
+  [ "$geometry" = "${2}x$3" ] || fail "the game's window is $geometry, not ${2}x$3"
 }
 
 # Waits until the running program has presented $1 more frames.
