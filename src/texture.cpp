@@ -28,7 +28,8 @@ Texture::Texture()
       saved_color{255, 255, 255, 255},
       colliders(),
       alpha(ALPHA_SOFT),
-      filter_scaled(false) {}
+      filter_scaled(false),
+      ink{0, 0, 0, 0} {}
 
 Texture::~Texture() { free_texture(); }
 
@@ -47,6 +48,7 @@ void Texture::free_texture() {
   texture_width = texture_height = width = height = pixel_width = pixel_height = 0;
   density = 1;
   filter_scaled = false;
+  ink = SDL_Rect{0, 0, 0, 0};
   opaque_rows.clear();
 }
 
@@ -103,6 +105,7 @@ bool Texture::create_texture_from_string(TTF_Font* font, const char* text, SDL_C
   }
   bool ok = store_surface(surface);
   alpha = ALPHA_SOFT;
+  ink = ink_bounds(surface);
   SDL_FreeSurface(surface);
   // The fonts are at the world scale: the text's world size is its
   // picture's divided by it, rounded up so a layout never gives it less.
@@ -142,11 +145,13 @@ void Texture::render(int x, int y, int w, int h, SDL_Rect* clip) {
   if (texture == nullptr) return;
   // A text made at a larger scale, drawn at its own size, covers exactly
   // its picture's pixels: sharp, not filtered.
+  // Drawn pixel for pixel, a text's wholly clear rows and columns (a good
+  // third of a line's height) are left out: blending them changes nothing.
   if (density > 1 && w == texture_width && h == texture_height && clip == nullptr) {
     const float d = static_cast<float>(density);
-    SDL_FRect exact = {static_cast<float>(x), static_cast<float>(y), pixel_width / d, pixel_height / d};
+    SDL_FRect exact = {x + ink.x / d, y + ink.y / d, ink.w / d, ink.h / d};
     filter_unless(true);
-    SDL_RenderCopyF(gRenderer, texture, nullptr, &exact);
+    SDL_RenderCopyF(gRenderer, texture, &ink, &exact);
     return;
   }
   if (filter_scaled) {
@@ -154,7 +159,13 @@ void Texture::render(int x, int y, int w, int h, SDL_Rect* clip) {
     float sx = 1.0f;
     float sy = 1.0f;
     SDL_RenderGetScale(gRenderer, &sx, &sy);
-    filter_unless(clip == nullptr && w == pixel_width && h == pixel_height && sx == 1.0f && sy == 1.0f);
+    const bool exact = clip == nullptr && w == pixel_width && h == pixel_height && sx == 1.0f && sy == 1.0f;
+    filter_unless(exact);
+    if (exact) {
+      SDL_Rect inked = {x + ink.x, y + ink.y, ink.w, ink.h};
+      SDL_RenderCopy(gRenderer, texture, &ink, &inked);
+      return;
+    }
   }
   SDL_Rect dst = {x, y, w, h};
   SDL_RenderCopy(gRenderer, texture, clip, &dst);
@@ -317,6 +328,29 @@ AlphaKind alpha_kind(SDL_Surface* surface) {
       },
       [](int) {});
   return kind;
+}
+
+SDL_Rect ink_bounds(SDL_Surface* surface) {
+  if (surface == nullptr) return SDL_Rect{0, 0, 0, 0};
+  if (alpha_kind(surface) == ALPHA_OPAQUE) return SDL_Rect{0, 0, surface->w, surface->h};
+  int left = surface->w;
+  int right = -1;
+  int top = surface->h;
+  int bottom = -1;
+  for_each_alpha(
+      surface, surface->h, surface->w,
+      [&](int r, int i, Uint8 a) {
+        if (a != 0) {
+          left = std::min(left, i);
+          right = std::max(right, i);
+          top = std::min(top, r);
+          bottom = std::max(bottom, r);
+        }
+        return true;
+      },
+      [](int) {});
+  if (right < 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 std::vector<bool> wholly_opaque_rows(SDL_Surface* surface, AlphaKind kind) {

@@ -28,6 +28,10 @@ enum AlphaKind { ALPHA_OPAQUE, ALPHA_HARD, ALPHA_SOFT };
 // The kind of `surface`'s alpha; a surface without alpha is opaque.
 AlphaKind alpha_kind(SDL_Surface* surface);
 
+// The smallest rectangle of `surface` that holds every pixel not wholly
+// clear; empty (0 x 0) where every pixel is.
+SDL_Rect ink_bounds(SDL_Surface* surface);
+
 // For each row of `surface` (whose alpha is of `kind`), whether every pixel
 // in it is wholly opaque; a colour-keyed picture has no such row.
 std::vector<bool> wholly_opaque_rows(SDL_Surface* surface, AlphaKind kind);
@@ -131,5 +135,6 @@ class Texture {
   std::vector<Collider> colliders;
   AlphaKind alpha;
   bool filter_scaled;  // a text: filtered only where not drawn pixel for pixel
+  SDL_Rect ink;        // a text's pixels that are not wholly clear
   std::vector<bool> opaque_rows;  // of a loaded picture, one per row
 };

@@ -408,6 +408,39 @@ TEST(TextureScan, WhollyOpaqueRows) {
   SDL_FreeSurface(rgb);
 }
 
+// The rectangle around a picture's pixels that are not wholly clear.
+TEST(TextureScan, InkBoundsHoldEveryPixelNotWhollyClear) {
+  struct Case {
+    const char* name;
+    std::vector<SDL_Point> inked;  // alpha 1 here, 0 elsewhere
+    SDL_Rect want;
+  };
+  const Case cases[] = {
+      {"all clear", {}, {0, 0, 0, 0}},
+      {"one pixel", {{2, 3}}, {2, 3, 1, 1}},
+      {"corners", {{0, 0}, {4, 5}}, {0, 0, 5, 6}},
+      {"a diagonal inside", {{1, 4}, {3, 1}}, {1, 1, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
+    for (const SDL_Point& p : c.inked) {
+      const SDL_Rect r = {p.x, p.y, 1, 1};
+      SDL_FillRect(s, &r, SDL_MapRGBA(s->format, 255, 255, 255, 1));
+    }
+    const SDL_Rect got = ink_bounds(s);
+    EXPECT_TRUE(got.x == c.want.x && got.y == c.want.y && got.w == c.want.w && got.h == c.want.h)
+        << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    SDL_FreeSurface(s);
+  }
+  // A picture without alpha is ink everywhere.
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
+  const SDL_Rect whole = ink_bounds(rgb);
+  EXPECT_TRUE(whole.x == 0 && whole.y == 0 && whole.w == 3 && whole.h == 2);
+  SDL_FreeSurface(rgb);
+}
+
 // The unbroken run of wholly opaque rows above a row, down to another.
 TEST_F(TextureTest, OpaqueRowsAboveARow) {
   SDL_Surface* s = opaque_rows_surface();
@@ -425,9 +458,10 @@ TEST_F(TextureTest, OpaqueRowsAboveARow) {
 }
 
 // A text is filtered only where it is not drawn pixel for pixel, and its
-// unfiltered draw at its own size gives what the filtered one gave, at the
-// world's own scale and at twice it. A text drawn shrunk and then at its own
-// size in one frame keeps each draw's filter.
+// unfiltered draw at its own size, its clear rows and columns left out,
+// gives what the whole filtered one gave, at the world's own scale and at
+// twice it. A text drawn shrunk and then at its own size in one frame keeps
+// each draw's filter.
 TEST_F(TextureTest, TextFilteredOnlyWhenNotDrawnPixelForPixel) {
   ASSERT_TRUE(load_shared_assets());
   const char* text = "Press SPACE 0123";
