@@ -144,9 +144,9 @@ void Texture::render_self() { render(pos_x, pos_y, width, height, nullptr); }
 void Texture::render(int x, int y, int w, int h, SDL_Rect* clip) {
   if (texture == nullptr) return;
   // A text made at a larger scale, drawn at its own size, covers exactly
-  // its picture's pixels: sharp, not filtered.
-  // Drawn pixel for pixel, a text's wholly clear rows and columns (a good
-  // third of a line's height) are left out: blending them changes nothing.
+  // its picture's pixels: sharp, not filtered. Drawn pixel for pixel, a
+  // text's wholly clear rows and columns (a good third of a line's height)
+  // are left out: blending them changes nothing.
   if (density > 1 && w == texture_width && h == texture_height && clip == nullptr) {
     const float d = static_cast<float>(density);
     SDL_FRect exact = {x + ink.x / d, y + ink.y / d, ink.w / d, ink.h / d};
