@@ -61,9 +61,16 @@ deps:
 test-deps:
 	@bash tools/ensure_deps.sh test
 
+# The sanitized run does not follow __tls_get_addr. Following it, the leak
+# checker (GCC 12's, with this glibc) now and then crashed at exit after the
+# test had passed, scanning a range at a near-null address: a block of
+# dynamic TLS it had recorded wrongly. Dynamic TLS belongs to libraries
+# loaded at run time (Mesa's drivers, those SDL opens itself); the game's
+# and SDL's own TLS is static and still scanned, and no leak is reported
+# without it.
 test: test-deps build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz
 
