@@ -186,6 +186,31 @@ void open_window(int w, int h) {
   gPixelFormat = 0;
 }
 
+// Rewrites the picture at `path` with `edit` applied to the alpha of each
+// pixel (x, y).
+template <typename Edit>
+void edit_alpha(const char* path, Edit edit) {
+  SDL_Surface* loaded = IMG_Load(path);
+  ASSERT_NE(loaded, nullptr) << SDL_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(s, nullptr) << SDL_GetError();
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+    for (int x = 0; x < s->w; ++x) edit(x, y, row[4 * x + 3]);  // RGBA32 keeps its bytes in that order
+  }
+  EXPECT_EQ(IMG_SavePNG(s, path), 0) << SDL_GetError();
+  SDL_FreeSurface(s);
+}
+
+// The shared assets, their lines about the score file kept off the output.
+bool load_shared_assets_quietly() {
+  testing::internal::CaptureStdout();
+  const bool loaded = load_shared_assets();
+  testing::internal::GetCapturedStdout();
+  return loaded;
+}
+
 using RenderSame = GameTest;
 
 TEST_F(RenderSame, EveryFrameAsDrawnThePlainWay) {
@@ -287,22 +312,11 @@ class RenderSameHoledBushes : public GameDirTest {};
 
 TEST_F(RenderSameHoledBushes, OnlyTheRowsUnderTheHolesAreLeftOut) {
   for (const char* path : {"data/gfx/bushes-day.png", "data/gfx/bushes-night.png"}) {
-    SDL_Surface* loaded = IMG_Load(path);
-    ASSERT_NE(loaded, nullptr) << SDL_GetError();
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(s, nullptr) << SDL_GetError();
-    for (int clip = 0; clip < 3; ++clip) {
-      Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(clip * 64 + 50) * static_cast<size_t>(s->pitch);
-      for (int x = 0; x < s->w; x += 8) row[4 * x + 3] = 0;  // RGBA32 keeps its bytes in that order
-    }
-    ASSERT_EQ(IMG_SavePNG(s, path), 0) << SDL_GetError();
-    SDL_FreeSurface(s);
+    ASSERT_NO_FATAL_FAILURE(edit_alpha(path, [](int x, int y, Uint8& alpha) {
+      if (y % 64 == 50 && x % 8 == 0) alpha = 0;
+    }));
   }
-  testing::internal::CaptureStdout();  // the lines about the score file
-  const bool loaded_all = load_shared_assets();
-  testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(loaded_all);
+  ASSERT_TRUE(load_shared_assets_quietly());
   for (int tod : {TIME_DAY, TIME_NIGHT}) {
     SCOPED_TRACE(tod == TIME_NIGHT ? "night" : "day");
     kill_objects();
@@ -328,25 +342,10 @@ TEST_F(RenderSameHoledBushes, OnlyTheRowsUnderTheHolesAreLeftOut) {
 class RenderSameSoftSkyline : public GameDirTest {};
 
 TEST_F(RenderSameSoftSkyline, IntroDrawsSoftBuildingsOnBothPasses) {
-  const char* path = "data/gfx/buildings-day.png";
-  SDL_Surface* loaded = IMG_Load(path);
-  ASSERT_NE(loaded, nullptr) << SDL_GetError();
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(s, nullptr) << SDL_GetError();
-  for (int y = 0; y < s->h; ++y) {
-    Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      Uint8& alpha = row[4 * x + 3];  // RGBA32 keeps its bytes in that order
-      if (alpha == 255) alpha = 160;
-    }
-  }
-  ASSERT_EQ(IMG_SavePNG(s, path), 0) << SDL_GetError();
-  SDL_FreeSurface(s);
-  testing::internal::CaptureStdout();  // the lines about the score file
-  const bool loaded_all = load_shared_assets();
-  testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(loaded_all);
+  ASSERT_NO_FATAL_FAILURE(edit_alpha("data/gfx/buildings-day.png", [](int, int, Uint8& alpha) {
+    if (alpha == 255) alpha = 160;
+  }));
+  ASSERT_TRUE(load_shared_assets_quietly());
   srand(7);
   ASSERT_TRUE(load_objects());
   ASSERT_EQ(gBuildings->get_texture()->get_alpha_kind(), ALPHA_SOFT);
