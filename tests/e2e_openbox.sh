@@ -31,7 +31,6 @@ game_window "$GAME_PID" ||
   fail "no window titled Bonkhead on $DISPLAY (game $(kill -0 "$GAME_PID" 2>/dev/null && echo running || echo gone)): $(cat "$WORK/out.txt" "$WORK/err.txt" "$WORK/openbox.txt")"
 
 shot() { import -window "$WID" "$SHOTS/ob-$1.png"; }
-key() { xdotool key --window "$WID" "$1"; }
 free="x:1919,y:1079"
 pointer_after_move() {
   xdotool mousemove 1919 1079

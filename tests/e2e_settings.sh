@@ -7,29 +7,12 @@ set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
 
 source_game_frame "$1" "$2"
-rm -f "$WORK/data/bh.dat" "$WORK/data/prefs.cfg"
 PREFS=$WORK/data/prefs.cfg
 cd "$WORK"
 
-start_game() {
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt" &
-  GAME_PID=$!
-  game_window "$GAME_PID" || fail "no window titled Bonkhead: $(cat "$WORK/out.txt" "$WORK/err.txt")"
-}
-
-key() { xdotool key --window "$WID" "$1"; }
 shot() { import -window "$WID" "$SHOTS/$1.png"; }
 geometry() { xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}'; }
 
-# Waits (on a loaded machine, up to a minute) until the command succeeds.
-eventually() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt" "$WORK/err.txt")"
-    sleep 0.1
-  done
-}
 saved() { grep -qx "$1" "$PREFS" 2>/dev/null; }
 sized() { [ "$(geometry)" = "$1" ]; }
 

@@ -9,26 +9,11 @@ set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
 
 source_game_frame "$1" "$2"
-rm -f "$WORK/data/bh.dat" "$WORK/data/prefs.cfg"
 PREFS=$WORK/data/prefs.cfg
 cd "$WORK"
 
-start_game() {
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt" &
-  GAME_PID=$!
-  game_window "$GAME_PID" || fail "no window titled Bonkhead: $(cat "$WORK/out.txt" "$WORK/err.txt")"
-}
-key() { xdotool key --window "$WID" "$1"; }
 shot() { import -window root "$SHOTS/$1.png"; }
 geometry() { xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width/ {w=$NF} /Height/ {h=$NF} END {print w "x" h "+" x "+" y}'; }
-eventually() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt" "$WORK/err.txt")"
-    sleep 0.1
-  done
-}
 placed() { [ "$(geometry)" = "$1" ]; }
 quit_game() {
   key Escape

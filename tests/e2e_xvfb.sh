@@ -40,7 +40,6 @@ sky_at() {
   done
   return 1
 }
-key() { xdotool key --window "$WID" "$1"; }
 sky_of() {
   local p x
   for x in 2 4 6; do  # a star may sit on one of them

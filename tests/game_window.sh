@@ -72,3 +72,24 @@ source_game_frame() {
   cp -r "$SRC/data" "$WORK/data"
   rm -f "$WORK/data/bh.dat" "$WORK/data/prefs.cfg"
 }
+
+# The game started with the given options, its output in WORK; sets
+# GAME_PID and WID. A script that starts it otherwise defines its own.
+start_game() {
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  GAME_PID=$!
+  game_window "$GAME_PID" || fail "no window titled Bonkhead: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+}
+
+# A key pressed in the game's window.
+key() { xdotool key --window "$WID" "$1"; }
+
+# Waits (on a loaded machine, up to a minute) until the command succeeds.
+eventually() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+    sleep 0.1
+  done
+}
