@@ -73,21 +73,44 @@ void Buildings::update() {
   }
 }
 
+// The part of `building` drawn when the lowest `hidden` world pixels above
+// the ground line are left out: its picture rows in `clip`, its height in
+// `h`. False where nothing of it is drawn.
+bool Buildings::drawn(const BuildingStruct& building, int hidden, SDL_Rect& clip, int& h) const {
+  if (building.empty) return false;
+  const int band_top = bHeight - std::max(0, hidden);
+  clip = building.clip;
+  h = building.h;
+  const int bottom = building.y + building.h;
+  if (bottom <= bHeight && bottom > band_top) {
+    // Whole rows only: a part of a row would be drawn at another place.
+    const int drop = std::min(clip.h, (bottom - std::max(band_top, building.y)) / scale);
+    clip.h -= drop;
+    h -= drop * scale;
+  }
+  return clip.h > 0;
+}
+
 void Buildings::render(int hidden) {
   Texture* picture = textures[currentTimeOfDay];
-  const int band_top = bHeight - std::max(0, hidden);
-  for (BuildingStruct& building : buildings) {
-    if (building.empty) continue;
-    SDL_Rect clip = building.clip;
-    int h = building.h;
-    const int bottom = building.y + building.h;
-    if (bottom <= bHeight && bottom > band_top) {
-      // Whole rows only: a part of a row would be drawn at another place.
-      const int drop = std::min(clip.h, (bottom - std::max(band_top, building.y)) / scale);
-      clip.h -= drop;
-      h -= drop * scale;
-      if (clip.h == 0) continue;
-    }
-    picture->render(building.x, building.y, building.w, h, &clip);
+  SDL_Rect clip;
+  int h = 0;
+  for (const BuildingStruct& building : buildings) {
+    if (drawn(building, hidden, clip, h)) picture->render(building.x, building.y, building.w, h, &clip);
   }
+}
+
+// The first building across x decides: slots never overlap, and were they
+// to, a wrong "no" only draws something that the frame would cover anyway.
+bool Buildings::replaces(int x, int y, int hidden) const {
+  const Texture* picture = textures[currentTimeOfDay];
+  if (picture == nullptr) return false;
+  SDL_Rect clip;
+  int h = 0;
+  for (const BuildingStruct& building : buildings) {
+    if (x < building.x || x >= building.x + building.w || y < building.y) continue;
+    if (!drawn(building, hidden, clip, h) || y >= building.y + h) return false;
+    return picture->replaces_at(clip.x + (x - building.x) / scale, clip.y + (y - building.y) / scale);
+  }
+  return false;
 }

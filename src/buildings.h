@@ -36,6 +36,9 @@ class Buildings {
   // line are left out (as whole picture rows), for a later draw replaces
   // them pixel for pixel.
   void render(int hidden = 0);
+  // Whether that draw gives the world pixel (x, y) its own colour whatever
+  // lies beneath (a wholly opaque pixel of an unfiltered picture).
+  bool replaces(int x, int y, int hidden) const;
   void layout();
 
   const std::vector<BuildingStruct>& get_buildings() const { return buildings; }
@@ -43,6 +46,8 @@ class Buildings {
   const Texture* get_texture() const { return textures[currentTimeOfDay]; }
 
  private:
+  bool drawn(const BuildingStruct& building, int hidden, SDL_Rect& clip, int& h) const;
+
   std::vector<BuildingStruct> buildings;
   Texture* textures[2];
   SDL_Rect clips[3];

@@ -70,6 +70,21 @@ void Bushes::render(int hidden) {
   }
 }
 
+// Bushes touch but never overlap, so the first one across x decides (and
+// were they to, a wrong "no" only draws something the frame covers anyway).
+bool Bushes::replaces(int x, int y, int hidden) const {
+  const Texture* picture = textures[currentTimeOfDay];
+  if (picture == nullptr) return false;
+  const int drop = std::max(0, hidden) / scale;
+  for (const BushStruct& bush : bushes) {
+    if (x < bush.x || x >= bush.x + bush.w || y < bush.y) continue;
+    const int rows = bush.clip.h - std::min(bush.clip.h, drop);
+    if (y >= bush.y + rows * scale) return false;
+    return picture->replaces_at(bush.clip.x + (x - bush.x) / scale, bush.clip.y + (y - bush.y) / scale);
+  }
+  return false;
+}
+
 int Bushes::solid_height() const {
   const Texture* picture = textures[currentTimeOfDay];
   if (picture == nullptr || !picture->is_loaded() || picture->is_filtered() || bushes.empty()) return 0;

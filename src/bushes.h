@@ -29,6 +29,9 @@ class Bushes {
   // Draws the row; the lowest `hidden` world pixels are left out (as whole
   // picture rows), for a later draw replaces them pixel for pixel.
   void render(int hidden = 0);
+  // Whether that draw gives the world pixel (x, y) its own colour whatever
+  // lies beneath (a wholly opaque pixel of an unfiltered picture).
+  bool replaces(int x, int y, int hidden) const;
   void layout();
   void free_textures();
 

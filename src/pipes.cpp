@@ -119,18 +119,39 @@ void Pipes::update() {
 
 // Both caps face the gap; each shaft is drawn one pixel left of its
 // collision rectangle.
-void Pipes::render() {
-  if (top_texture == nullptr || body_texture == nullptr) return;
+bool Pipes::draws(const PipeStruct& p, PipeDraw out[4]) const {
+  if (top_texture == nullptr || body_texture == nullptr) return false;
   const int cw = top_texture->get_width();
   const int ch = top_texture->get_height();
   const int bw = body_texture->get_width();
   const int off = (cw - bw) / 2;
+  out[0] = PipeDraw{top_texture, SDL_Rect{p.top.x, p.top.h - ch, cw, ch}, SDL_FLIP_VERTICAL};
+  out[1] = PipeDraw{body_texture, SDL_Rect{p.top.x + off - 1, 0, bw, p.top.h - ch}, SDL_FLIP_NONE};
+  out[2] = PipeDraw{top_texture, SDL_Rect{p.bottom.x, p.bottom.y, cw, ch}, SDL_FLIP_NONE};
+  out[3] = PipeDraw{body_texture, SDL_Rect{p.bottom.x + off - 1, p.bottom.y + ch, bw, p.bottom.h - ch}, SDL_FLIP_NONE};
+  return true;
+}
+
+void Pipes::render() {
+  PipeDraw d[4];
   for (const PipeStruct& p : pairs) {
-    top_texture->render_ex(p.top.x, p.top.h - ch, cw, ch, 0.0, SDL_FLIP_VERTICAL);
-    body_texture->render_ex(p.top.x + off - 1, 0, bw, p.top.h - ch, 0.0, SDL_FLIP_NONE);
-    top_texture->render_ex(p.bottom.x, p.bottom.y, cw, ch, 0.0, SDL_FLIP_NONE);
-    body_texture->render_ex(p.bottom.x + off - 1, p.bottom.y + ch, bw, p.bottom.h - ch, 0.0, SDL_FLIP_NONE);
+    if (!draws(p, d)) return;
+    for (const PipeDraw& one : d) one.texture->render_ex(one.dst.x, one.dst.y, one.dst.w, one.dst.h, 0.0, one.flip);
   }
+}
+
+// Only pictures that replace every pixel they cover count: the pipes'
+// are opaque, so that is all of each draw's rectangle.
+bool Pipes::replaces(int x, int y) const {
+  PipeDraw d[4];
+  const SDL_Point at = {x, y};
+  for (const PipeStruct& p : pairs) {
+    if (!draws(p, d)) return false;
+    for (const PipeDraw& one : d) {
+      if (one.texture->replaces_all() && SDL_PointInRect(&at, &one.dst)) return true;
+    }
+  }
+  return false;
 }
 
 std::vector<SDL_Rect> Pipes::get_colliders() const {

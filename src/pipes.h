@@ -14,6 +14,13 @@ struct PipeStruct {
   bool scored;
 };
 
+// One of a pair's four draws: a cap or a shaft.
+struct PipeDraw {
+  Texture* texture;
+  SDL_Rect dst;
+  SDL_RendererFlip flip;
+};
+
 // How much longer than 399 px the upper pipe may be: the sky's height
 // above 576 px (1280 x 720's), 0 in lower skies.
 int tall_sky_extra();
@@ -28,6 +35,9 @@ class Pipes {
   bool init();
   void update();
   void render();
+  // Whether this frame's pipes give the window pixel (x, y) their own
+  // colour whatever lies beneath (an opaque picture drawn there).
+  bool replaces(int x, int y) const;
   std::vector<SDL_Rect> get_colliders() const;
   void draw_colliders();
   void add_pipes();
@@ -44,6 +54,8 @@ class Pipes {
 
  private:
   PipeStruct next_pair() const;
+  // The pair's draws, back to front; false without the pictures.
+  bool draws(const PipeStruct& p, PipeDraw out[4]) const;
 
   Texture* top_texture;
   Texture* body_texture;

@@ -69,10 +69,27 @@ Covered covered_by_intro() {
   return c;
 }
 
+// Whether a draw later in a frame that draws the stars gives the world
+// pixel (x, y) its own colour whatever lies beneath, so a star there would
+// never show. Every such frame draws the bushes whole and the buildings
+// down to the bushes' solid rows (the intro in its second pass) and, in
+// play, the pipes in front of them.
+bool star_hidden(int x, int y, int solid) {
+  return (gBushes != nullptr && gBushes->replaces(x, y, 0)) ||
+         (gBuildings != nullptr && gBuildings->replaces(x, y, solid)) ||
+         (gPipes != nullptr && gPipes->replaces(x, y));
+}
+
+void render_stars() {
+  if (currentTimeOfDay != TIME_NIGHT || gStars == nullptr) return;
+  const int solid = gBushes != nullptr ? gBushes->solid_height() : 0;
+  gStars->render([solid](int x, int y) { return star_hidden(x, y, solid); });
+}
+
 // Back to front: the pipes cover the face, the ground covers the pipes'
 // feet, the score lies on the ground and the panel on top of everything.
 void render_layers(const Covered& covered) {
-  if (currentTimeOfDay == TIME_NIGHT && gStars != nullptr) gStars->render();
+  render_stars();
   render_scenery(!covered.buildings, covered);
   if (gFace != nullptr) gFace->render();
   if (gPipes != nullptr) gPipes->render();

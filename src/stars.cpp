@@ -21,6 +21,9 @@ Stars::Stars() {
       if (rand() % 1000 == 0) add_star(x, y);
     }
   }
+  size_t most = 0;
+  for (const Batch& batch : batches) most = std::max(most, batch.points.size());
+  shown.reserve(most);
 }
 
 // Nine in ten stars are white; the rest pick any of the palette's first ten
@@ -38,9 +41,8 @@ void Stars::add_star(int x, int y) {
 // One draw per colour instead of one per star: no two stars share a pixel
 // and every star is opaque (the stored alpha plays no part), so the order
 // among them does not show.
-void Stars::render() {
-  for (const Batch& batch : batches) {
-    SDL_SetRenderDrawColor(gRenderer, batch.color.r, batch.color.g, batch.color.b, 255);
-    SDL_RenderDrawPoints(gRenderer, batch.points.data(), static_cast<int>(batch.points.size()));
-  }
+void Stars::draw(const Batch& batch, const std::vector<SDL_Point>& points) {
+  if (points.empty()) return;
+  SDL_SetRenderDrawColor(gRenderer, batch.color.r, batch.color.g, batch.color.b, 255);
+  SDL_RenderDrawPoints(gRenderer, points.data(), static_cast<int>(points.size()));
 }

@@ -29,7 +29,9 @@ Texture::Texture()
       colliders(),
       alpha(ALPHA_SOFT),
       filter_scaled(false),
-      ink{0, 0, 0, 0} {}
+      ink{0, 0, 0, 0},
+      sharp(false),
+      alpha_mod(255) {}
 
 Texture::~Texture() { free_texture(); }
 
@@ -50,6 +52,9 @@ void Texture::free_texture() {
   filter_scaled = false;
   ink = SDL_Rect{0, 0, 0, 0};
   opaque_rows.clear();
+  opaque_pixels.clear();
+  sharp = false;
+  alpha_mod = 255;
 }
 
 // Turns a decoded surface into the GPU texture and takes its size. The
@@ -83,12 +88,14 @@ bool Texture::create_texture_from_file(const char* path, bool scan) {
   texture = made;
   alpha = alpha_kind(surface);
   opaque_rows = wholly_opaque_rows(surface, alpha);
+  opaque_pixels = wholly_opaque_pixels(surface, alpha);
   // A filtered picture (SDL_RENDER_SCALE_QUALITY) softens its edges when
   // drawn at another size.
   SDL_ScaleMode filter = SDL_ScaleModeNearest;
   SDL_GetTextureScaleMode(texture, &filter);
+  sharp = filter == SDL_ScaleModeNearest;
   if (alpha == ALPHA_HARD && filter != SDL_ScaleModeNearest) alpha = ALPHA_SOFT;
-  choose_blend(255);
+  choose_blend();
   if (scan) generate_colliders(surface, surface->w);
   texture_width = width = pixel_width = surface->w;
   texture_height = height = pixel_height = surface->h;
@@ -229,17 +236,17 @@ void Texture::set_position(int x, int y) {
 void Texture::set_alpha(Uint8 a) {
   if (texture == nullptr) return;
   SDL_SetTextureAlphaMod(texture, a);
-  choose_blend(a);
+  alpha_mod = a;
+  choose_blend();
 }
 
 void Texture::mod_alpha(Uint8 a) { set_alpha(a); }
 
 // An opaque picture at full alpha replaces what lies under it; faded, it
 // blends like any other.
-void Texture::choose_blend(Uint8 alpha_mod) {
+void Texture::choose_blend() {
   if (texture == nullptr) return;
-  const bool replaces = alpha == ALPHA_OPAQUE && alpha_mod == 255;
-  SDL_SetTextureBlendMode(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, replaces_all() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 Uint8 Texture::get_alpha() {
@@ -366,6 +373,23 @@ std::vector<bool> wholly_opaque_rows(SDL_Surface* surface, AlphaKind kind) {
       },
       [](int) {});
   return rows;
+}
+
+std::vector<bool> wholly_opaque_pixels(SDL_Surface* surface, AlphaKind kind) {
+  if (surface == nullptr) return {};
+  const bool keyed = SDL_HasColorKey(surface);
+  std::vector<bool> pixels(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h),
+                           kind == ALPHA_OPAQUE && !keyed);
+  if (kind == ALPHA_OPAQUE || keyed) return pixels;
+  const size_t w = static_cast<size_t>(surface->w);
+  for_each_alpha(
+      surface, surface->h, surface->w,
+      [&pixels, w](int r, int i, Uint8 a) {
+        pixels[static_cast<size_t>(r) * w + static_cast<size_t>(i)] = a == 255;
+        return true;
+      },
+      [](int) {});
+  return pixels;
 }
 
 bool Texture::is_filtered() const {

@@ -36,6 +36,10 @@ SDL_Rect ink_bounds(SDL_Surface* surface);
 // in it is wholly opaque; a colour-keyed picture has no such row.
 std::vector<bool> wholly_opaque_rows(SDL_Surface* surface, AlphaKind kind);
 
+// For each pixel of `surface` (whose alpha is of `kind`), row by row,
+// whether it is wholly opaque; a colour-keyed picture has none.
+std::vector<bool> wholly_opaque_pixels(SDL_Surface* surface, AlphaKind kind);
+
 // Puts a new Texture into `slot` and loads `path` into it. The slot is set
 // before loading, so its owner deletes the texture even when the load fails;
 // on failure `message` follows the texture's own line.
@@ -114,9 +118,22 @@ class Texture {
   // a whole scale, unfiltered, replaces every pixel under them.
   int opaque_rows_above(int bottom, int top) const;
 
+  // Whether a draw of the picture's pixel (x, y) at a whole scale gives
+  // each window pixel under it that pixel's colour whatever lay beneath:
+  // the pixel is wholly opaque and the picture is drawn unfiltered and
+  // unfaded. False outside the picture and for texts.
+  bool replaces_at(int x, int y) const {
+    return sharp && alpha_mod == 255 && x >= 0 && y >= 0 && x < pixel_width && y < pixel_height &&
+           opaque_pixels[static_cast<size_t>(y) * static_cast<size_t>(pixel_width) + static_cast<size_t>(x)];
+  }
+
+  // Whether a draw replaces every pixel under it: an opaque picture drawn
+  // without blending.
+  bool replaces_all() const { return alpha == ALPHA_OPAQUE && alpha_mod == 255; }
+
  private:
   bool store_surface(SDL_Surface* surface);
-  void choose_blend(Uint8 alpha_mod);
+  void choose_blend();
   void filter_unless(bool exact);
 
   SDL_Texture* texture;
@@ -137,4 +154,7 @@ class Texture {
   bool filter_scaled;  // a text: filtered only where not drawn pixel for pixel
   SDL_Rect ink;        // a text's pixels that are not wholly clear
   std::vector<bool> opaque_rows;  // of a loaded picture, one per row
+  std::vector<bool> opaque_pixels;  // of a loaded picture, row by row
+  bool sharp;       // a loaded picture drawn unfiltered
+  Uint8 alpha_mod;  // the fade set last
 };

@@ -41,8 +41,10 @@ namespace {
 // plain way of drawing, which the game's saving must not change.
 bool plain_blending = false;
 
-// Point draws made, one for each call however many points it draws.
+// Point draws made, one for each call however many points it draws, and
+// the points they draw.
 size_t draw_calls = 0;
+size_t drawn_points = 0;
 
 // Window pixels that picture copies were asked to cover (before clipping).
 long copied_pixels = 0;
@@ -60,6 +62,7 @@ extern "C" int SDL_RenderDrawPoint(SDL_Renderer* renderer, int x, int y) {
   using Fn = int (*)(SDL_Renderer*, int, int);
   static const Fn own = sdl_own<Fn>("SDL_RenderDrawPoint");
   ++draw_calls;
+  ++drawn_points;
   return own(renderer, x, y);
 }
 
@@ -67,6 +70,7 @@ extern "C" int SDL_RenderDrawPoints(SDL_Renderer* renderer, const SDL_Point* poi
   using Fn = int (*)(SDL_Renderer*, const SDL_Point*, int);
   static const Fn own = sdl_own<Fn>("SDL_RenderDrawPoints");
   ++draw_calls;
+  drawn_points += static_cast<size_t>(std::max(0, count));
   return own(renderer, points, count);
 }
 
@@ -302,6 +306,38 @@ TEST_F(RenderSame, BuildingsBehindTheBushesAreLeftOut) {
   plain_frame();
   EXPECT_LT(game, copied_pixels);
   EXPECT_EQ(differing_pixels(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT), 0u);
+}
+
+// The stars that the pipes, the buildings or the bushes cover with opaque
+// pixels later in the frame are not drawn, on the intro and in play; the
+// frames are the same.
+TEST_F(RenderSame, StarsBehindOpaqueLayersAreLeftOut) {
+  setenv("BONKHEAD_AUTOPILOT", "1", 1);
+  autopilot_start();
+  ASSERT_TRUE(load_shared_assets());
+  currentTimeOfDay = TIME_NIGHT;
+  srand(7);
+  ASSERT_TRUE(load_objects());
+  gMoveSpeed = DEFAULT_MOVE_SPEED;
+  const size_t stars = gStars->get_stars().size();
+  currentScreen = SCREEN_INTRO;
+  advance(10);
+  drawn_points = 0;
+  render();
+  const size_t intro = drawn_points;
+  EXPECT_EQ(differing_pixels(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT), 0u);
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  advance(400);
+  ASSERT_EQ(currentScreen, SCREEN_MAIN);
+  ASSERT_GE(gPipes->get_pairs().size(), 2u);
+  drawn_points = 0;
+  render();
+  const size_t play = drawn_points;
+  EXPECT_EQ(differing_pixels(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT), 0u);
+  EXPECT_LT(intro, stars);
+  EXPECT_LT(play, intro);
+  unsetenv("BONKHEAD_AUTOPILOT");
+  autopilot_start();
 }
 
 // Bushes with holes: clear pixels in every bush's 51st row, every 8th

@@ -457,6 +457,36 @@ TEST_F(TextureTest, OpaqueRowsAboveARow) {
   EXPECT_EQ(t.opaque_rows_above(5, 0), 0);
 }
 
+// A loaded picture replaces what lies beneath only at its wholly opaque
+// pixels, and nowhere while faded; a colour key or an RGB picture as
+// elsewhere.
+TEST_F(TextureTest, ReplacesOnlyAtOpaquePixelsWhileUnfaded) {
+  SDL_Surface* s = opaque_rows_surface();
+  const std::string path = save_png(s, "opaque-pixels");
+  SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGBA(s->format, 40, 80, 120, 255));
+  EXPECT_EQ(wholly_opaque_pixels(s, alpha_kind(s)), std::vector<bool>(15, false));
+  SDL_FreeSurface(s);
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
+  EXPECT_EQ(wholly_opaque_pixels(rgb, alpha_kind(rgb)), std::vector<bool>(6, true));
+  SDL_FreeSurface(rgb);
+  Texture t;
+  ASSERT_TRUE(t.create_texture_from_file(path.c_str(), false));
+  struct Case {
+    int x, y;
+    bool replaces;
+  };
+  const Case cases[] = {{0, 0, true}, {1, 1, false}, {2, 1, true}, {1, 2, false},
+                        {2, 4, true}, {3, 0, false}, {0, 5, false}, {-1, 0, false}};
+  for (const Case& c : cases) EXPECT_EQ(t.replaces_at(c.x, c.y), c.replaces) << c.x << "," << c.y;
+  EXPECT_FALSE(t.replaces_all());
+  t.set_alpha(254);
+  EXPECT_FALSE(t.replaces_at(0, 0));
+  t.set_alpha(255);
+  EXPECT_TRUE(t.replaces_at(0, 0));
+  t.free_texture();
+  EXPECT_FALSE(t.replaces_at(0, 0));
+}
+
 // A text is filtered only where it is not drawn pixel for pixel, and its
 // unfiltered draw at its own size, its clear rows and columns left out,
 // gives what the whole filtered one gave, at the world's own scale and at
