@@ -395,16 +395,21 @@ SDL_Surface* opaque_rows_surface() {
 
 }  // namespace
 
-TEST(TextureScan, WhollyOpaqueRows) {
+TEST(TextureScan, WhollyOpaqueRowsAndPixels) {
   SDL_Surface* s = opaque_rows_surface();
   EXPECT_EQ(wholly_opaque_rows(s, alpha_kind(s)), (std::vector<bool>{true, false, false, true, true}));
+  EXPECT_EQ(wholly_opaque_pixels(s, alpha_kind(s)),
+            (std::vector<bool>{true, true, true, true, false, true, false, false, false, true, true, true, true,
+                               true, true}));
   // A colour key clears pixels the alpha does not show; no alpha at all is
   // opaque everywhere.
   SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGBA(s->format, 40, 80, 120, 255));
   EXPECT_EQ(wholly_opaque_rows(s, alpha_kind(s)), std::vector<bool>(5, false));
+  EXPECT_EQ(wholly_opaque_pixels(s, alpha_kind(s)), std::vector<bool>(15, false));
   SDL_FreeSurface(s);
   SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
   EXPECT_EQ(wholly_opaque_rows(rgb, alpha_kind(rgb)), std::vector<bool>(2, true));
+  EXPECT_EQ(wholly_opaque_pixels(rgb, alpha_kind(rgb)), std::vector<bool>(6, true));
   SDL_FreeSurface(rgb);
 }
 
@@ -458,17 +463,11 @@ TEST_F(TextureTest, OpaqueRowsAboveARow) {
 }
 
 // A loaded picture replaces what lies beneath only at its wholly opaque
-// pixels, and nowhere while faded; a colour key or an RGB picture as
-// elsewhere.
+// pixels, and nowhere while faded.
 TEST_F(TextureTest, ReplacesOnlyAtOpaquePixelsWhileUnfaded) {
   SDL_Surface* s = opaque_rows_surface();
   const std::string path = save_png(s, "opaque-pixels");
-  SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGBA(s->format, 40, 80, 120, 255));
-  EXPECT_EQ(wholly_opaque_pixels(s, alpha_kind(s)), std::vector<bool>(15, false));
   SDL_FreeSurface(s);
-  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
-  EXPECT_EQ(wholly_opaque_pixels(rgb, alpha_kind(rgb)), std::vector<bool>(6, true));
-  SDL_FreeSurface(rgb);
   Texture t;
   ASSERT_TRUE(t.create_texture_from_file(path.c_str(), false));
   struct Case {
