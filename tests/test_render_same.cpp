@@ -1,7 +1,7 @@
 // The frame is drawn with less work than the plain way (stars in one draw
-// per colour, opaque pictures and the ground's fill without blending, the
-// intro's first pass without what its second pass covers), and must stay
-// the same frame. Each frame below is drawn both ways on the same renderer,
+// per colour and none that a later draw covers, opaque pictures and the
+// ground's fill without blending, the intro's first pass without what its
+// second pass covers), and must stay the same frame. Each frame below is drawn both ways on the same renderer,
 // from the same state, and compared pixel for pixel: by day and by night,
 // on the intro, in play and under the game-over panel, for several seeds
 // and window sizes.
