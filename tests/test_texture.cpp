@@ -393,6 +393,14 @@ SDL_Surface* opaque_rows_surface() {
   return s;
 }
 
+// That picture loaded into `t` from a PNG file of its own.
+bool load_opaque_rows(Texture& t, const char* name) {
+  SDL_Surface* s = opaque_rows_surface();
+  const std::string path = save_png(s, name);
+  SDL_FreeSurface(s);
+  return t.create_texture_from_file(path.c_str(), false);
+}
+
 }  // namespace
 
 TEST(TextureScan, WhollyOpaqueRowsAndPixels) {
@@ -448,11 +456,8 @@ TEST(TextureScan, InkBoundsHoldEveryPixelNotWhollyClear) {
 
 // The unbroken run of wholly opaque rows above a row, down to another.
 TEST_F(TextureTest, OpaqueRowsAboveARow) {
-  SDL_Surface* s = opaque_rows_surface();
-  const std::string path = save_png(s, "opaque-rows");
-  SDL_FreeSurface(s);
   Texture t;
-  ASSERT_TRUE(t.create_texture_from_file(path.c_str(), false));
+  ASSERT_TRUE(load_opaque_rows(t, "opaque-rows"));
   struct Case {
     int bottom, top, run;
   };
@@ -465,11 +470,8 @@ TEST_F(TextureTest, OpaqueRowsAboveARow) {
 // A loaded picture replaces what lies beneath only at its wholly opaque
 // pixels, and nowhere while faded.
 TEST_F(TextureTest, ReplacesOnlyAtOpaquePixelsWhileUnfaded) {
-  SDL_Surface* s = opaque_rows_surface();
-  const std::string path = save_png(s, "opaque-pixels");
-  SDL_FreeSurface(s);
   Texture t;
-  ASSERT_TRUE(t.create_texture_from_file(path.c_str(), false));
+  ASSERT_TRUE(load_opaque_rows(t, "opaque-pixels"));
   struct Case {
     int x, y;
     bool replaces;
