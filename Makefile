@@ -70,7 +70,7 @@ test-deps:
 # without it.
 test: test-deps build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/runner/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz
 

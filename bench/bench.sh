@@ -12,7 +12,7 @@
 # BENCH_ROUNDS (3), BENCH_SECONDS (5, each measure) and BENCH_WARMUP (2)
 # change the run's length; BENCH_SIZES ("1280x720 1920x1080") the sizes.
 set -euo pipefail
-. "$(dirname "$0")/../tests/game_window.sh"
+. "$(dirname "$0")/../tests/e2e/game_window.sh"
 
 BUILD=$(readlink -f "$1")
 SRC=$(readlink -f "$2")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A short headless game under valgrind: no invalid read or write, no use of
 # uninitialised memory and no definite leak from the game's own code. Mesa's
-# own one-time allocations are suppressed (tests/valgrind.supp).
+# own one-time allocations are suppressed (tests/runner/valgrind.supp).
 # Usage: valgrind_run.sh BONKHEAD_BINARY TEST_BINARY SOURCE_DIR [GTEST_FILTER]
 set -euo pipefail
 BIN=$(readlink -f "$1")
@@ -14,7 +14,7 @@ trap 'rm -rf "$WORK"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 VG=(valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite
     --show-leak-kinds=definite --keep-debuginfo=yes --num-callers=40
-    --suppressions="$SRC/tests/valgrind.supp")
+    --suppressions="$SRC/tests/runner/valgrind.supp")
 
 # The real game: start-up, the intro's frames and a normal shutdown on SIGTERM.
 cp -r "$SRC/data" "$WORK/data"

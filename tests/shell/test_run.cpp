@@ -36,13 +36,6 @@ class ObjRun : public ObjectTest {
 };
 
 // What a score display made for `score` draws, alone on a black screen.
-std::vector<Uint32> hud_picture(Hud& hud) {
-  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(gRenderer);
-  hud.render();
-  return read_screen();
-}
-
 std::vector<Uint32> hud_picture_for(int score) {
   const int best = gHighScore;
   Hud hud;

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "close.h"
+#include "hud.h"
 #include "load.h"
+#include "texture.h"
 #include "support.h"
 #include "util.h"
 
@@ -106,6 +108,21 @@ inline std::vector<Uint32> read_screen(SDL_Rect* area = nullptr) {
 inline Uint32 read_pixel_at(int x, int y) {
   SDL_Rect r = {x, y, 1, 1};
   return read_screen(&r)[0];
+}
+
+// The size of a text in one of the game's fonts.
+inline SDL_Point text_size(TTF_Font* font, const char* text) {
+  Texture t;
+  t.create_texture_from_string(font, text, colors[COLOR_WHITE]);
+  return {t.get_width(), t.get_height()};
+}
+
+// What a score display draws, alone on a black screen.
+inline std::vector<Uint32> hud_picture(Hud& hud) {
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  hud.render();
+  return read_screen();
 }
 
 inline Uint8 red_of(Uint32 p) { return static_cast<Uint8>((p >> 16) & 0xFF); }

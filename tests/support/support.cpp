@@ -270,7 +270,7 @@ void write_file(const std::string& path, const std::string& bytes) {
 namespace {
 
 // The one way the tests start the built game: headless in `dir`, with the
-// frame counter (tests/present_counter.cpp) preloaded beside whatever the
+// frame counter (tests/standins/present_counter.cpp) preloaded beside whatever the
 // launcher preloads, `env` (NAME=value words) set, standard output and
 // error to files of this run's own. SIGTERM after two minutes (and SIGKILL
 // one more on) only ends a game that hangs. Returns the exit status, or
