@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "util.h"
+
 namespace {
 
 // An open pad: a game controller (with the joystick SDL opened under it,
@@ -47,6 +49,7 @@ void open_pad(int device) {
 }
 
 void close_pad(const Pad& pad) {
+  if (pad.joystick == gPad1) gPad1 = nullptr;
   if (pad.controller != nullptr) {
     SDL_GameControllerClose(pad.controller);
   } else {
@@ -113,6 +116,12 @@ PadChange pad_event(const SDL_Event& event) {
 }
 
 int open_pad_count() { return static_cast<int>(pads.size()); }
+
+SDL_Joystick* open_pad_joystick(int device) {
+  if (device < 0 || device >= SDL_NumJoysticks()) return nullptr;
+  const Pad* pad = find_pad(SDL_JoystickGetDeviceInstanceID(device));
+  return pad != nullptr ? pad->joystick : nullptr;
+}
 
 void close_pads() {
   for (const Pad& pad : pads) close_pad(pad);

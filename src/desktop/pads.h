@@ -33,5 +33,9 @@ PadChange pad_event(const SDL_Event& event);
 // Pads open now.
 int open_pad_count();
 
+// The joystick of the open pad at SDL's device index `device` (for a game
+// controller, the joystick under it); null when no pad there is open.
+SDL_Joystick* open_pad_joystick(int device);
+
 // Closes every open pad.
 void close_pads();

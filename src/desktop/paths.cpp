@@ -118,6 +118,8 @@ std::string user_file(const char* name) { return user_dir + name; }
 
 std::string config_file(const char* name) { return config_dir.empty() ? "" : config_dir + name; }
 
+std::string settings_file() { return config_file(PREFS_FILE); }
+
 bool make_config_folder() { return !config_dir.empty() && make_folders(config_dir); }
 
 std::string join_folder(const std::string& dir, const std::string& relative) {

@@ -38,6 +38,11 @@ std::string user_file(const char* name);
 // folder.
 std::string config_file(const char* name);
 
+// The settings file: PREFS_FILE in the folder of config_file, empty as that
+// is. The one place its path is made, for the settings and whoever else
+// needs to name it.
+std::string settings_file();
+
 // The folder that holds config_file's files, made as needed (private to the
 // player, like every folder the game makes); false when it cannot be made.
 bool make_config_folder();

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files.h"
+#include "file_writer.h"
 #include "note.h"
 #include "paths.h"
 #include "saver.h"
@@ -261,7 +261,7 @@ void tell(Saved saved, const std::string& path) {
 }
 
 void save_settings(const std::vector<SettingLine>& changes, const Settings& all) {
-  const std::string path = config_file(PREFS_FILE);
+  const std::string path = settings_file();
   save_later([path, changes, all]() -> SaveOutcome {
     const Saved saved = save_changes(path, changes, all);
     return [saved, path] { tell(saved, path); };
@@ -368,7 +368,7 @@ Settings read_settings(const std::string& path) {
 void load_settings() {
   save_warned = false;
   garbled_warned = false;
-  kept = read_settings(config_file(PREFS_FILE));
+  kept = read_settings(settings_file());
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
   gCaptureMouse = kept.mouse_capture;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "face.h"
 #include "fit.h"
 #include "texture.h"
 #include "util.h"
@@ -81,16 +80,15 @@ Uint32 note_change_in(Uint32 now) {
   return age >= fade_from ? 0 : fade_from - age;
 }
 
-void render_note() { render_note_at(SDL_GetTicks()); }
+void render_note(int clear_w) { render_note_at(SDL_GetTicks(), clear_w); }
 
 // On a dark box in the window's top right corner, where it never covers
 // the face: the face keeps to the middle column, so the box stays within
 // the half of the window beside it, and the text shrinks to fit there.
-SDL_Rect note_area() {
+SDL_Rect note_area(int clear_w) {
   if (note == nullptr) return SDL_Rect{0, 0, 0, 0};
   const int pad = note->get_height() / 4;
-  const int face_w = gFace != nullptr ? gFace->get_width() : 0;
-  const int beside = (gWidth - face_w) / 2;
+  const int beside = (gWidth - clear_w) / 2;
   const int room = std::max(1, beside - 3 * pad);
   // Fitted to the width alone: one short line is never too tall for a window
   // of 240 px or more.
@@ -100,10 +98,10 @@ SDL_Rect note_area() {
   return SDL_Rect{gWidth - pad - w - 2 * pad, pad, w + 2 * pad, h + 2 * pad};
 }
 
-void render_note_at(Uint32 now) {
+void render_note_at(Uint32 now, int clear_w) {
   if (show_waiting(now)) now = shown_at;
   if (!note_showing(now)) return;
-  const SDL_Rect box = note_area();
+  const SDL_Rect box = note_area(clear_w);
   const int pad = note->get_height() / 4;
   const Uint32 age = now - shown_at;
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, fade(BOX_ALPHA, age));

@@ -27,12 +27,15 @@ bool show_waiting(Uint32 now);
 // The note's picture made again at the fonts' new size.
 void remake_note();
 
-// Draws the note, if one is showing, over everything drawn before it.
-void render_note();
-void render_note_at(Uint32 now);
+// Draws the note, if one is showing, over everything drawn before it,
+// beside the middle column `clear_w` pixels wide that it keeps clear (the
+// face's).
+void render_note(int clear_w);
+void render_note_at(Uint32 now, int clear_w);
 
-// Where the note's box lies in the window, its text inside.
-SDL_Rect note_area();
+// Where the note's box lies in the window, its text inside, keeping clear
+// of the middle column `clear_w` pixels wide.
+SDL_Rect note_area(int clear_w);
 
 // The text of the last note shown (empty before the first).
 const std::string& note_text();

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
+#include "pixel_analysis.h"
 #include "util.h"
 
 Texture::Texture()
@@ -270,128 +270,6 @@ void Texture::save_color_mod() {
 
 void Texture::restore_color_mod() { set_color_mod(saved_color.r, saved_color.g, saved_color.b); }
 
-namespace {
-
-// Reads one pixel of any depth SDL can hand back (1 to 4 bytes).
-Uint32 read_pixel(const Uint8* p, int bytes) {
-  switch (bytes) {
-    case 1:
-      return *p;
-    case 2: {
-      Uint16 v;
-      std::memcpy(&v, p, sizeof v);
-      return v;
-    }
-    case 3:
-      if (SDL_BYTEORDER == SDL_BIG_ENDIAN) return (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
-      return Uint32(p[0]) | (Uint32(p[1]) << 8) | (Uint32(p[2]) << 16);
-    default: {
-      Uint32 v;
-      std::memcpy(&v, p, sizeof v);
-      return v;
-    }
-  }
-}
-
-// Calls `visit` with the alpha of each pixel of the first `rows` rows and
-// `cols` columns of `surface`, row by row, and `end_row` after each row,
-// until `visit` returns false. Rows start at their own pitch offset and
-// pixels are read at the surface's own depth, so any picture stays inside
-// its buffer.
-template <typename Visit, typename EndRow>
-void for_each_alpha(SDL_Surface* surface, int rows, int cols, Visit visit, EndRow end_row) {
-  const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-  if (surface->pixels == nullptr) {
-    if (locked) SDL_UnlockSurface(surface);
-    return;
-  }
-  const int bytes = surface->format->BytesPerPixel;
-  const Uint8* base = static_cast<const Uint8*>(surface->pixels);
-  bool more = true;
-  for (int r = 0; r < rows && more; ++r) {
-    const Uint8* row = base + static_cast<size_t>(r) * static_cast<size_t>(surface->pitch);
-    for (int i = 0; i < cols && more; ++i) {
-      Uint8 cr, cg, cb, ca;
-      SDL_GetRGBA(read_pixel(row + static_cast<size_t>(i) * bytes, bytes), surface->format, &cr, &cg, &cb, &ca);
-      more = visit(r, i, ca);
-    }
-    if (more) end_row(r);
-  }
-  if (locked) SDL_UnlockSurface(surface);
-}
-
-}  // namespace
-
-AlphaKind alpha_kind(SDL_Surface* surface) {
-  // A colour key clears pixels that the alpha read here does not show.
-  if (surface == nullptr || SDL_HasColorKey(surface)) return ALPHA_SOFT;
-  if (surface->format->Amask == 0 && surface->format->palette == nullptr) return ALPHA_OPAQUE;
-  AlphaKind kind = ALPHA_OPAQUE;
-  for_each_alpha(
-      surface, surface->h, surface->w,
-      [&kind](int, int, Uint8 a) {
-        if (a != 255) kind = a == 0 ? ALPHA_HARD : ALPHA_SOFT;
-        return kind != ALPHA_SOFT;
-      },
-      [](int) {});
-  return kind;
-}
-
-SDL_Rect ink_bounds(SDL_Surface* surface) {
-  if (surface == nullptr) return SDL_Rect{0, 0, 0, 0};
-  if (alpha_kind(surface) == ALPHA_OPAQUE) return SDL_Rect{0, 0, surface->w, surface->h};
-  int left = surface->w;
-  int right = -1;
-  int top = surface->h;
-  int bottom = -1;
-  for_each_alpha(
-      surface, surface->h, surface->w,
-      [&](int r, int i, Uint8 a) {
-        if (a != 0) {
-          left = std::min(left, i);
-          right = std::max(right, i);
-          top = std::min(top, r);
-          bottom = std::max(bottom, r);
-        }
-        return true;
-      },
-      [](int) {});
-  if (right < 0) return SDL_Rect{0, 0, 0, 0};
-  return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
-std::vector<bool> wholly_opaque_rows(SDL_Surface* surface, AlphaKind kind) {
-  if (surface == nullptr) return {};
-  std::vector<bool> rows(static_cast<size_t>(surface->h), kind == ALPHA_OPAQUE);
-  if (kind == ALPHA_OPAQUE || SDL_HasColorKey(surface)) return rows;
-  for_each_alpha(
-      surface, surface->h, surface->w,
-      [&rows](int r, int i, Uint8 a) {
-        if (i == 0) rows[static_cast<size_t>(r)] = true;
-        if (a != 255) rows[static_cast<size_t>(r)] = false;
-        return true;
-      },
-      [](int) {});
-  return rows;
-}
-
-std::vector<bool> wholly_opaque_pixels(SDL_Surface* surface, AlphaKind kind) {
-  if (surface == nullptr) return {};
-  const bool keyed = SDL_HasColorKey(surface);
-  std::vector<bool> pixels(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h),
-                           kind == ALPHA_OPAQUE && !keyed);
-  if (kind == ALPHA_OPAQUE || keyed) return pixels;
-  const size_t w = static_cast<size_t>(surface->w);
-  for_each_alpha(
-      surface, surface->h, surface->w,
-      [&pixels, w](int r, int i, Uint8 a) {
-        pixels[static_cast<size_t>(r) * w + static_cast<size_t>(i)] = a == 255;
-        return true;
-      },
-      [](int) {});
-  return pixels;
-}
-
 bool Texture::is_filtered() const {
   SDL_ScaleMode mode = SDL_ScaleModeNearest;
   return texture != nullptr && SDL_GetTextureScaleMode(texture, &mode) == 0 && mode != SDL_ScaleModeNearest;
@@ -428,4 +306,8 @@ void Texture::generate_colliders(SDL_Surface* surface, int count) {
         colliders.push_back(Collider{first, r, first >= 0 ? last - first : 0, 1, false});
         first = last = -1;
       });
+}
+
+bool make_text(Texture* t, TTF_Font* font, const char* text, int color) {
+  return t->create_texture_from_string(font, text, colors[color]);
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "pixel_analysis.h"
+
 // One opaque run of one image row, laid out like an SDL_Rect so it can be
 // handed to SDL's rectangle functions and compared with rectangles.
 struct Collider {
@@ -20,30 +22,15 @@ struct Collider {
 
 class Texture;
 
-// What a picture's alpha channel holds: every pixel opaque; only opaque and
-// wholly clear pixels (drawing it twice at one place gives what drawing it
-// once does); or some pixels partly clear as well.
-enum AlphaKind { ALPHA_OPAQUE, ALPHA_HARD, ALPHA_SOFT };
-
-// The kind of `surface`'s alpha; a surface without alpha is opaque.
-AlphaKind alpha_kind(SDL_Surface* surface);
-
-// The smallest rectangle of `surface` that holds every pixel not wholly
-// clear; empty (0 x 0) where every pixel is.
-SDL_Rect ink_bounds(SDL_Surface* surface);
-
-// For each row of `surface` (whose alpha is of `kind`), whether every pixel
-// in it is wholly opaque; a colour-keyed picture has no such row.
-std::vector<bool> wholly_opaque_rows(SDL_Surface* surface, AlphaKind kind);
-
-// For each pixel of `surface` (whose alpha is of `kind`), row by row,
-// whether it is wholly opaque; a colour-keyed picture has none.
-std::vector<bool> wholly_opaque_pixels(SDL_Surface* surface, AlphaKind kind);
-
 // Puts a new Texture into `slot` and loads `path` into it. The slot is set
 // before loading, so its owner deletes the texture even when the load fails;
 // on failure `message` follows the texture's own line.
 bool load_texture(Texture*& slot, const char* path, bool scan, const char* message);
+
+// Makes `t` a line of `text` in `font`, in the palette's colour `color`
+// (COLOR_WHITE and the rest); false, after the texture's own line, when it
+// cannot.
+bool make_text(Texture* t, TTF_Font* font, const char* text, int color);
 
 class Texture {
  public:

@@ -3,10 +3,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
-#include "files.h"
+#include "input.h"
 #include "menu.h"
 #include "paths.h"
 #include "util.h"
@@ -25,6 +24,7 @@ Face::Face()
       lift(0),
       gravity_ticks(0),
       max_lift(16),
+      flapped(false),
       alive(true),
       angle(0.0) {}
 
@@ -110,24 +110,32 @@ int Face::get_texture_height() const { return texture != nullptr ? texture->get_
 // A flap while rising adds to the upward speed; the bound is applied by the
 // next update.
 void Face::flap() {
+  flapped = true;
   lift = lift < 0 ? lift - 5 : -5;
   Mix_PlayChannelTimed(-1, gFlap, 0, -1);
 }
 
 // Stops the whole course and brings in the game-over panel; the dead face
-// keeps falling to the ground.
+// keeps falling to the ground. What the run's end keeps is the run's to
+// say (run.h).
 void Face::kill() {
   alive = false;
   Mix_PlayChannelTimed(-1, gFaceKilled, 0, -1);
   gMoveSpeed = 0;
   lift = GRAVITY;
-  // A new best goes to disk at once, beside the frame; the panel then shows
-  // the file's best, which another copy of the game may have raised.
   if (gMenu != nullptr) gMenu->start(1);
-  if (gFiles != nullptr) {
-    gFiles->save_new_best(true, [](const BestLook& look) {
-      if (gMenu != nullptr) gMenu->show_file_best(look.held ? look.before : INT_MIN);
-    });
+}
+
+void Face::events(SDL_Event& e) {
+  switch (classify(e)) {
+    case Input::FLAP_PRESS:
+      if (!flapped) flap();
+      break;
+    case Input::FLAP_RELEASE:
+      flapped = false;
+      break;
+    default:
+      break;
   }
 }
 

@@ -39,12 +39,20 @@ class Face {
 
   void set_lift(int l) { lift = l; }
   int get_lift() const { return lift; }
+  // The flap latch: set by a flap, let go by the release of a flap button,
+  // so a button held down flaps once.
+  void set_flapped(bool f) { flapped = f; }
+  bool get_flapped() const { return flapped; }
   void live() { alive = true; }
   bool is_alive() const { return alive; }
   double get_angle() const { return angle; }
   void flap();
   void kill();
 
+  // A flap button's press flaps unless the latch holds; its release lets
+  // the latch go. The frame's dispatch hands the face only what the run's
+  // state lets through (run.h).
+  void events(SDL_Event& e);
   // The speed the next update will move the face by.
   int coming_lift() const;
   void update();
@@ -62,6 +70,7 @@ class Face {
   int lift;
   int gravity_ticks;
   int max_lift;
+  bool flapped;
   bool alive;
   double angle;
   std::vector<Collider> colliders;

@@ -1,35 +1,9 @@
 // The best-score file: one signed 32-bit little-endian integer.
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
-
-// Decides, while a save holds its lock, what goes into the file given what
-// the file holds now (`current`, null when there is no file yet; at most its
-// first few bytes, see save_file). Returns false to leave the file as it is;
-// otherwise `bytes` is written, and may be changed first.
-using SaveChoice = std::function<bool(const std::string* current, std::string& bytes)>;
-
-// Writes `bytes` to the file at `path` so that a crash or a power cut at any
-// moment leaves either the old file whole or the new one, and the new one
-// (its folder entry included) is on the disk when this returns true.
-// Saves through this function from several processes never interleave: each
-// holds an exclusive lock on the file's folder from its first look at the
-// file to its last write, and `choose`, when given, runs under that lock with
-// what the file holds then (up to `limit` + 1 bytes, or `bytes`'s size + 1).
-// Symbolic links are followed only to a regular file of at most `limit`
-// bytes, or to a name that does not exist yet; a link to anything else, and
-// anything at the path but a regular file, is never written. False when the
-// file was not saved (nothing printed); true also when `choose` declined.
-bool save_file(const std::string& path, const std::string& bytes, size_t limit, const SaveChoice& choose = nullptr);
-
-// Whether a link at `path` leads where save_file would write through it: to
-// nothing yet, or to a regular file of at most `limit` bytes. True when there
-// is no link at `path`.
-bool link_allowed(const std::string& path, size_t limit);
 
 // What one look at the score file, under the save's lock, found and did.
 struct BestLook {
@@ -49,6 +23,7 @@ BestLook look_at_best(const std::string& path, int best, bool save);
 class Files {
  public:
   Files();
+  ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
@@ -65,9 +40,18 @@ class Files {
   // held before and after the save (unless another run has ended since).
   void save_new_best(bool look = false, std::function<void(const BestLook&)> seen = nullptr);
   const char* get_data_path() const { return data_path.c_str(); }
+  // The settings file, where the settings module reads and saves it.
+  const char* get_prefs_path() const { return prefs_path.c_str(); }
+  // Opens `path` with fopen's `mode` into `file`, closing the file opened
+  // before, if any; false (and `file` null) when it does not open. The file
+  // stays open until the next open_file or the end of this object.
+  bool open_file(const char* path, const char* mode);
   // The last read found a file that exists but could not be read; it is
   // neither created afresh nor saved over.
   bool is_unreadable() const { return unreadable; }
+
+  // What open_file opened; null while nothing is open.
+  FILE* file = nullptr;
 
  private:
   // What the frame does with a look's result: the best raised, a failed
@@ -75,12 +59,8 @@ class Files {
   void take(const BestLook& look, bool saved);
 
   std::string data_path;
+  std::string prefs_path;
   bool unreadable = false;
   int stored_best = 0;  // the best score as last read or saved
   int runs_ended = 0;   // to tell a late answer from the latest one
 };
-
-// Up to `size` bytes from the start of the regular file at `path`: the
-// number read, or -1 with errno set. Anything but a regular file is refused
-// without waiting on it.
-ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size);

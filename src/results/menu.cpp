@@ -1,6 +1,7 @@
 #include "menu.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "fit.h"
@@ -14,15 +15,11 @@ enum { TEXT_CURRENT_LABEL, TEXT_CURRENT, TEXT_BEST_LABEL, TEXT_BEST, TEXT_PROMPT
 constexpr int SLIDE_STEP = 32;  // pixels per frame
 constexpr int FRAME_INSET = 10;
 
-bool make_text(Texture* t, TTF_Font* font, const char* text, int color = COLOR_WHITE) {
-  return t->create_texture_from_string(font, text, colors[color]);
-}
-
 // Scores show at least two digits, as on the score display.
 bool make_number(Texture* t, int value) {
   char text[8];
   snprintf(text, sizeof text, "%02d", value);
-  return make_text(t, gFont, text);
+  return make_text(t, gFont, text, COLOR_WHITE);
 }
 
 int run_score() { return gHud != nullptr ? gHud->get_score() : 0; }
@@ -86,15 +83,15 @@ bool Menu::make_texts(int run, int best) {
     puts("ERROR:  Could not create score textures");
     return false;
   }
-  if (!make_text(texts[TEXT_CURRENT_LABEL], gFontSmall, "Current score")) {
+  if (!make_text(texts[TEXT_CURRENT_LABEL], gFontSmall, "Current score", COLOR_WHITE)) {
     puts("ERROR:  Could not create current score label texture");
     return false;
   }
-  if (!make_text(texts[TEXT_BEST_LABEL], gFontSmall, "Best score")) {
+  if (!make_text(texts[TEXT_BEST_LABEL], gFontSmall, "Best score", COLOR_WHITE)) {
     puts("ERROR:  Could not create best score label texture");
     return false;
   }
-  if (!make_text(texts[TEXT_PROMPT], gFontSmall, "Press space to restart or 'Q' to quit")) {
+  if (!make_text(texts[TEXT_PROMPT], gFontSmall, "Press space to restart or 'Q' to quit", COLOR_WHITE)) {
     puts("ERROR:  Could not create 'press space' text texture");
     return false;
   }
@@ -226,26 +223,42 @@ void Menu::start(int dir) {
   distance = slide_distance(dir);
   present = true;
   stationary = false;
-  new_best = run_score() > best_at_start;
+  new_best = beats_best(INT_MIN);
   medal = medal_for(run_score());
-  if (!make_number(texts[TEXT_CURRENT], run_score())) {
-    puts("ERROR:  Could not create current score text texture");
-    return;
-  }
-  fit_value(TEXT_CURRENT);
-  best_shown = gHighScore;
-  if (!make_number(texts[TEXT_BEST], gHighScore)) puts("ERROR:  Could not create high score text texture");
-  fit_value(TEXT_BEST);
+  if (!show_run_score()) return;
+  show_best(gHighScore);
 }
 
 void Menu::show_file_best(int file_before) {
   if (!present) return;
+  new_best = beats_best(file_before);
+  if (gHighScore != best_shown) show_best(gHighScore);
+}
+
+// The mark is for a run that is the best there is: above the best before
+// it, above what the file held before its own save (`file_before`; INT_MIN
+// for none), and not below a best that came from elsewhere since (another
+// copy's, read back by an earlier run's save).
+bool Menu::beats_best(int file_before) const {
   const int run = run_score();
-  new_best = run == gHighScore && run > best_at_start && run > file_before;
-  if (gHighScore == best_shown) return;
-  best_shown = gHighScore;
-  if (!make_number(texts[TEXT_BEST], gHighScore)) puts("ERROR:  Could not create high score text texture");
+  return run > best_at_start && run > file_before && run >= gHighScore;
+}
+
+bool Menu::show_run_score() {
+  if (!make_number(texts[TEXT_CURRENT], run_score())) {
+    puts("ERROR:  Could not create current score text texture");
+    return false;
+  }
+  fit_value(TEXT_CURRENT);
+  return true;
+}
+
+bool Menu::show_best(int best) {
+  best_shown = best;
+  const bool made = make_number(texts[TEXT_BEST], best);
+  if (!made) puts("ERROR:  Could not create high score text texture");
   fit_value(TEXT_BEST);
+  return made;
 }
 
 // The test comes before the step: the panel becomes stationary in the
@@ -334,20 +347,7 @@ SDL_Rect Menu::medal_area() const {
                   scaled(medal_spot.h, scale)};
 }
 
-bool Menu::update_scores() {
-  if (!make_number(texts[TEXT_CURRENT], run_score())) {
-    puts("ERROR:  Could not create current score text texture");
-    return false;
-  }
-  fit_value(TEXT_CURRENT);
-  best_shown = gHighScore;
-  if (!make_number(texts[TEXT_BEST], gHighScore)) {
-    puts("ERROR:  Could not create high score text texture");
-    return false;
-  }
-  fit_value(TEXT_BEST);
-  return true;
-}
+bool Menu::update_scores() { return show_run_score() && show_best(gHighScore); }
 
 void Menu::free_texture(Texture* t) { delete t; }
 

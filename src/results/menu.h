@@ -55,6 +55,12 @@ class Menu {
   // when one cannot be made.
   bool make_texts(int run, int best);
   void make_panel();
+  // The run's score and a best drawn anew, fitted to their columns; false,
+  // after an error line, when the text cannot be made.
+  bool show_run_score();
+  bool show_best(int best);
+  // Whether the run's score earns the "New best" mark.
+  bool beats_best(int file_before) const;
   void draw_picture(int ox, int oy, double s);
   void draw_frame();
   void place(int text, int x, int y);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "face.h"
-#include "pause.h"
 #include "pipes.h"
+#include "run.h"
 #include "util.h"
 
 namespace {

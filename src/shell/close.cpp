@@ -11,25 +11,21 @@
 #include "files.h"
 #include "ground.h"
 #include "hud.h"
+#include "load.h"
 #include "medals.h"
 #include "menu.h"
 #include "note.h"
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
-#include "saver.h"
 #include "resize.h"
+#include "saver.h"
+#include "saves.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
 
 namespace {
-
-template <typename T>
-void delete_object(T*& object) {
-  delete object;
-  object = nullptr;
-}
 
 void close_font(TTF_Font*& font) {
   if (font != nullptr) TTF_CloseFont(font);
@@ -72,7 +68,7 @@ void close() {
   delete_object(gKeysTextShadow);
   free_pause_sign();
   kill_objects();
-  if (gFiles != nullptr) gFiles->write_score();
+  keep_best(RUN_END_QUIT);
   delete_object(gFiles);
   // After the exit's save, whose failure would show a note: nothing is
   // drawn any more, but its texture must go before the renderer.

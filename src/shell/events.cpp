@@ -1,15 +1,15 @@
 #include "events.h"
 
 #include "autopilot.h"
+#include "face.h"
 #include "input.h"
 #include "load.h"
 #include "pacing.h"
 #include "pads.h"
-#include "pause.h"
-#include "relayout.h"
-#include "reset.h"
 #include "resize.h"
+#include "run.h"
 #include "saver.h"
+#include "settings.h"
 #include "signals.h"
 #include "sounds.h"
 #include "util.h"
@@ -17,76 +17,113 @@
 
 namespace {
 
+// The keys that change a setting, and the setting each changes: the one
+// place that knows a key's change is to be kept (and shown in the note).
+struct SettingKey {
+  SDL_Keycode key;
+  void (*change)();
+  Setting setting;
+};
+constexpr SettingKey SETTING_KEYS[] = {
+    {SDLK_f, toggle_fullscreen, SETTING_FULLSCREEN},
+    {SDLK_g, toggle_mouse_capture, SETTING_MOUSE},
+    {SDLK_m, toggle_music, SETTING_MUSIC},
+    {SDLK_s, toggle_sounds, SETTING_SOUNDS},
+};
+
 // The keys that act on every screen; they act when released. Escape is
-// play's (input.h): it pauses a live run.
+// play's: what it does depends on the run's state.
 void global_key(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_q:
-      gQuit = true;
-      break;
-    case SDLK_f:
-      toggle_fullscreen();
-      break;
-    case SDLK_g:
-      toggle_mouse_capture();
-      break;
-    case SDLK_m:
-      toggle_music();
-      break;
-    case SDLK_r:
-      restart();
-      break;
-    case SDLK_s:
-      toggle_sounds();
-      break;
-    default:
-      break;
+  for (const SettingKey& k : SETTING_KEYS) {
+    if (k.key != key) continue;
+    k.change();
+    keep_setting(k.setting);
+    return;
   }
+  if (key == SDLK_q) gQuit = true;
+  if (key == SDLK_r) restart();
 }
 
 // The volume keys act when pressed, and again with the key's repeat, so a
 // key held down turns the volume all the way. Plus is also the '=' key it
-// shares with '+' on many keyboards.
+// shares with '+' on many keyboards. At either end a press still shows the
+// level.
 void volume_key(SDL_Keycode key) {
+  int step = 0;
   switch (key) {
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
-      change_volume(-1);
+      step = -1;
       break;
     case SDLK_PLUS:
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:
-      change_volume(+1);
+      step = +1;
       break;
     default:
-      break;
+      return;
   }
+  change_volume(step);
+  keep_setting(SETTING_VOLUME);
 }
 
 // Pads come and go also while the run is paused. The player's pad (the
-// one last pressed) unplugged during a live run pauses it: its player can
-// no longer play. Another pad going is no reason to stop the run. When the
-// first pad comes or the last one goes, the intro's prompt is made again.
+// one last pressed) unplugged takes the player away from the run; another
+// pad going is no reason to stop it. When the first pad comes or the last
+// one goes, the intro's prompt is made again.
 void pads_come_and_go(const SDL_Event& event) {
   const bool had_pads = open_pad_count() > 0;
-  if (pad_event(event) == PLAYED_PAD_WENT) pause_game();
+  if (pad_event(event) == PLAYED_PAD_WENT) run_away();
   if (had_pads != (open_pad_count() > 0)) make_prompt();
 }
 
-// A run keeps going through a size change (laid out anew and paused); the
-// intro simply starts again at the new size.
 void window_size(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
   const int old_ground = bHeight;
-  if (!follow_window(event.window.data1, event.window.data2)) return;
-  if (currentScreen == SCREEN_INTRO) {
-    reset();
-  } else {
-    relayout(old_ground);
-  }
+  if (follow_window(event.window.data1, event.window.data2)) run_size_change(old_ground);
+}
+
+// P, Pause, a pad's Start and Escape mean the same on both screens; the
+// run's table says what.
+void pause_or_escape(Input input) {
+  if (input == Input::PAUSE) run_pause_key();
+  if (input == Input::ESCAPE) run_escape();
 }
 
 }  // namespace
+
+void events_main(SDL_Event& event) {
+  const Input input = classify(event);
+  switch (input) {
+    case Input::FLAP_PRESS:
+      if (run_flap_press() == MOVE_FLY && gFace != nullptr) gFace->events(event);
+      break;
+    case Input::FLAP_RELEASE:
+      if (gFace != nullptr) gFace->events(event);
+      run_flap_release();
+      break;
+    default:
+      pause_or_escape(input);
+      break;
+  }
+}
+
+// The intro's press only holds the latch; the face is not handed the
+// event, the start flaps it.
+void events_intro(SDL_Event& event) {
+  const Input input = classify(event);
+  switch (input) {
+    case Input::FLAP_PRESS:
+      run_flap_press();
+      break;
+    case Input::FLAP_RELEASE:
+      run_flap_release();
+      break;
+    default:
+      pause_or_escape(input);
+      break;
+  }
+}
 
 void events(SDL_Event& event) {
   if (quit_signalled()) gQuit = true;
@@ -94,15 +131,19 @@ void events(SDL_Event& event) {
   autopilot();
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) gQuit = true;
+    if (event.type == SDL_KEYUP) global_key(event.key.keysym.sym);
+    if (event.type == SDL_KEYDOWN) volume_key(event.key.keysym.sym);
     window_size(event);
     if (changes_display(event)) gPacer.set_rate(window_refresh_rate());
-    watch_window(event);
+    run_window_event(event);
     pads_come_and_go(event);
     // Read afresh for every event: a start or a restart changes what the
     // events after it in the same batch mean.
-    if (play_event(event)) continue;
-    if (event.type == SDL_KEYUP) global_key(event.key.keysym.sym);
-    if (event.type == SDL_KEYDOWN) volume_key(event.key.keysym.sym);
+    if (currentScreen == SCREEN_MAIN) {
+      events_main(event);
+    } else if (currentScreen == SCREEN_INTRO) {
+      events_intro(event);
+    }
   }
   sync_mouse_capture();
 }

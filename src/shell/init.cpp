@@ -78,6 +78,7 @@ bool init_sdl() {
     return false;
   }
   open_pads();
+  gPad1 = open_pad_joystick(0);
   return true;
 }
 

@@ -57,8 +57,8 @@ bool load_font_into(TTF_Font*& font, int points) {
   return font != nullptr;
 }
 
-bool make_text(Texture* texture, TTF_Font* font, const char* text, int color, const char* message) {
-  return step(texture->create_texture_from_string(font, text, colors[color]), message);
+bool load_text_into(Texture* texture, TTF_Font* font, const char* text, int color, const char* message) {
+  return step(make_text(texture, font, text, color), message);
 }
 
 // The pointer is set before init runs, so a half-made object is still
@@ -145,16 +145,16 @@ bool load_text() {
 const char* const INTRO_KEYS = "P pause   F full screen   M music   S sounds   Q quit";
 
 bool make_intro_texts() {
-  return make_text(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
+  return load_text_into(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
                    "ERROR:  Could not load credits text 1") &&
-         make_text(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
+         load_text_into(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
                    "ERROR:  Could not load credits text 2") &&
-         make_text(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
+         load_text_into(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
                    "ERROR:  Could not load credits text 3") &&
-         make_text(gTitleText, gFont, "Bonkhead", COLOR_YELLOW, "ERROR:  Could not load the title") &&
-         make_text(gTitleTextShadow, gFont, "Bonkhead", COLOR_BLACK, "ERROR:  Could not load the title's shadow") &&
-         make_text(gKeysText, gFontTiny, INTRO_KEYS, COLOR_WHITE, "ERROR:  Could not load the keys line") &&
-         make_text(gKeysTextShadow, gFontTiny, INTRO_KEYS, COLOR_BLACK, "ERROR:  Could not load the keys line's shadow");
+         load_text_into(gTitleText, gFont, "Bonkhead", COLOR_YELLOW, "ERROR:  Could not load the title") &&
+         load_text_into(gTitleTextShadow, gFont, "Bonkhead", COLOR_BLACK, "ERROR:  Could not load the title's shadow") &&
+         load_text_into(gKeysText, gFontTiny, INTRO_KEYS, COLOR_WHITE, "ERROR:  Could not load the keys line") &&
+         load_text_into(gKeysTextShadow, gFontTiny, INTRO_KEYS, COLOR_BLACK, "ERROR:  Could not load the keys line's shadow");
 }
 
 // With a pad attached the prompt leaves six blanks for the button picture.
@@ -162,8 +162,8 @@ bool make_intro_texts() {
 bool make_prompt() {
   if (gIntroText == nullptr || gIntroTextShadow == nullptr) return false;
   const char* prompt = open_pad_count() > 0 ? "Press      to start" : "Press SPACE to start";
-  return make_text(gIntroText, gFont, prompt, COLOR_WHITE, "ERROR:  Could not load intro text") &&
-         make_text(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow");
+  return load_text_into(gIntroText, gFont, prompt, COLOR_WHITE, "ERROR:  Could not load intro text") &&
+         load_text_into(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow");
 }
 
 // Never fails: without a score file (or with one too short to hold a
@@ -191,14 +191,17 @@ bool load_objects() {
   return true;
 }
 
+SDL_Point face_start(const Face& face) {
+  return SDL_Point{(gWidth - face.get_width()) / 2, (gHeight - face.get_height()) / 2};
+}
+
 bool load_player() {
   gFace = new Face();
   if (!step(gFace->init(), "ERROR:  Could not load face")) return false;
   gFace->set_scale(gScale);
-  int x = (gWidth - gFace->get_width()) / 2;
-  int y = (gHeight - gFace->get_height()) / 2;
-  gFace->set_default_position(x, y);
-  gFace->set_position(x, y);
+  const SDL_Point start = face_start(*gFace);
+  gFace->set_default_position(start.x, start.y);
+  gFace->set_position(start.x, start.y);
   gFace->scale_colliders(gScale);
   return true;
 }

@@ -1,5 +1,20 @@
 #pragma once
 
+#include <SDL.h>
+
+class Face;
+
+// Deletes what `object` points at, if anything, and nulls the pointer: every
+// object and long-lived asset goes this way, so none is deleted twice.
+template <typename T>
+void delete_object(T*& object) {
+  delete object;
+  object = nullptr;
+}
+
+// Where a face of its drawn size starts: centred in the window.
+SDL_Point face_start(const Face& face);
+
 bool load_media();
 bool load_gfx();
 bool load_sounds();

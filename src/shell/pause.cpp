@@ -2,18 +2,16 @@
 
 #include <SDL_mixer.h>
 
-#include "face.h"
-#include "util.h"
-
 namespace {
 
-bool paused = false;
-// Why the window is out of the player's eye; each reason ends with its own
-// counterpart event, so a window restored but still unfocused stays away.
 bool unfocused = false;
 bool minimised = false;
 bool hidden = false;
 bool sound_held = false;
+
+}  // namespace
+
+bool window_away() { return unfocused || minimised || hidden; }
 
 void hold_sound(bool hold) {
   if (hold == sound_held) return;
@@ -27,43 +25,18 @@ void hold_sound(bool hold) {
   }
 }
 
-void sync_sound() { hold_sound(game_still()); }
-
-}  // namespace
-
-bool game_paused() { return paused; }
-
-bool run_is_live() { return currentScreen == SCREEN_MAIN && gFace != nullptr && gFace->is_alive(); }
-
-bool game_still() { return paused || (currentScreen == SCREEN_INTRO && (unfocused || minimised || hidden)); }
-
-void pause_game() {
-  if (paused || !run_is_live()) return;
-  paused = true;
-  sync_sound();
-}
-
-void resume_game() {
-  if (!paused) return;
-  paused = false;
-  sync_sound();
-}
-
-void watch_window(const SDL_Event& event) {
-  if (event.type != SDL_WINDOWEVENT) return;
+bool watch_window(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return false;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       unfocused = true;
-      pause_game();
-      break;
+      return true;
     case SDL_WINDOWEVENT_MINIMIZED:
       minimised = true;
-      pause_game();
-      break;
+      return true;
     case SDL_WINDOWEVENT_HIDDEN:
       hidden = true;
-      pause_game();
-      break;
+      return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       unfocused = false;
       break;
@@ -75,13 +48,12 @@ void watch_window(const SDL_Event& event) {
       hidden = false;
       break;
     default:
-      return;
+      break;
   }
-  sync_sound();
+  return false;
 }
 
-void clear_pause() {
-  paused = false;
+void clear_window_watch() {
   unfocused = minimised = hidden = false;
   hold_sound(false);
 }

@@ -9,21 +9,13 @@
 #include "face.h"
 #include "ground.h"
 #include "hud.h"
-#include "input.h"
 #include "load.h"
 #include "menu.h"
-#include "pause.h"
 #include "pipes.h"
 #include "stars.h"
 #include "util.h"
 
 namespace {
-
-template <typename T>
-void drop(T*& object) {
-  delete object;
-  object = nullptr;
-}
 
 // The pair whose columns the face is between, or -1.
 int pair_around_face() {
@@ -41,7 +33,7 @@ int pair_around_face() {
 // centre. A waiting face goes to its start place; any other keeps its
 // height above the ground line, or, while it is between the columns of a
 // pair, its place in that pair's gap (which the gap may have moved by).
-void place_face_and_pipes(int old_ground) {
+void place_face_and_pipes(int old_ground, bool waiting) {
   const int old_y = gFace->get_pos_y();
   const int above = old_ground - (old_y + gFace->get_height());
   const int old_centre = gFace->get_pos_x() + gFace->get_width() / 2;
@@ -51,12 +43,13 @@ void place_face_and_pipes(int old_ground) {
   gFace->scale_colliders(gScale);
   const int w = gFace->get_width();
   const int h = gFace->get_height();
-  const int x = (gWidth - w) / 2;
-  gFace->set_default_position(x, (gHeight - h) / 2);
+  const SDL_Point start = face_start(*gFace);
+  const int x = start.x;
+  gFace->set_default_position(start.x, start.y);
   if (gPipes != nullptr) gPipes->relayout(x + w / 2 - old_centre);
   int y = bHeight - h - above;
-  if (getting_ready()) {
-    y = gFace->get_default_pos_y();
+  if (waiting) {
+    y = start.y;
   } else if (in_pair >= 0) {
     const PipeStruct& pair = gPipes->get_pairs()[static_cast<size_t>(in_pair)];
     y = std::min(old_y + pair.top.h - old_gap_top, pair.bottom.y - h);
@@ -67,22 +60,22 @@ void place_face_and_pipes(int old_ground) {
 // The scenery is made again for the new size, in the same time of day.
 // Clouds drift across the whole sky and only keep out of the ground.
 void lay_out_scenery() {
-  drop(gGround);
+  delete_object(gGround);
   load_ground();
-  drop(gBuildings);
+  delete_object(gBuildings);
   load_buildings();
-  drop(gBushes);
+  delete_object(gBushes);
   load_bushes();
-  drop(gStars);
+  delete_object(gStars);
   if (currentTimeOfDay == TIME_NIGHT) load_stars();
   if (gClouds != nullptr) gClouds->keep_in_sky();
 }
 
 }  // namespace
 
-void relayout(int old_ground) {
+void relayout(int old_ground, bool waiting) {
   if (gFace != nullptr) {
-    place_face_and_pipes(old_ground);
+    place_face_and_pipes(old_ground, waiting);
   } else if (gPipes != nullptr) {
     gPipes->relayout(0);
   }
@@ -91,5 +84,4 @@ void relayout(int old_ground) {
   // world scale changed.
   if (gHud != nullptr && gHud->create_textures()) gHud->layout();
   if (gMenu != nullptr) gMenu->relayout();
-  if (run_state() != Run::READY) pause_game();
 }

@@ -9,13 +9,13 @@
 #include "fit.h"
 #include "ground.h"
 #include "hud.h"
-#include "input.h"
 #include "menu.h"
 #include "note.h"
 #include "pads.h"
-#include "pause.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "run.h"
+#include "pixel_analysis.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
@@ -211,22 +211,25 @@ void render_credits() {
 
 }  // namespace
 
+// The note keeps clear of the face's column.
 void render() {
   clear_sky();
+  const unsigned overlays = run_overlays();
   if (currentScreen == SCREEN_MAIN) {
     render_main();
   } else if (currentScreen == SCREEN_INTRO) {
-    render_layers(covered_by_intro());
-    render_intro();
+    const bool intro = (overlays & OVERLAY_INTRO) != 0;
+    render_layers(intro ? covered_by_intro() : Covered{});
+    if (intro) render_intro();
   }
-  if (game_paused()) render_pause_sign();
-  render_note();
+  if ((overlays & OVERLAY_PAUSE_SIGN) != 0) render_pause_sign();
+  render_note(gFace != nullptr ? gFace->get_width() : 0);
 }
 
 // A new run waiting for its first press shows the start prompt where the
 // score would be (it is 0 yet).
 void render_main() {
-  if (!getting_ready()) {
+  if ((run_overlays() & OVERLAY_PROMPT) == 0) {
     render_layers(Covered{});
     return;
   }

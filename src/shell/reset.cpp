@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "close.h"
-#include "files.h"
+#include "face.h"
 #include "load.h"
 #include "util.h"
 
@@ -15,13 +15,14 @@ void change_time() {
 
 // A new run with brand-new objects. If loading fails the game goes on with
 // the objects that exist; the frame loop skips the absent ones and R tries
-// again.
+// again. The flap latch is the player's button, not the run's: a button
+// held through the reset (the press that restarted, say) still holds the
+// new face's latch until it is let go.
 void reset() {
-  // A run ended by R (or by anything else but a death, which saved it
-  // already) keeps its new best as a death does.
-  if (gFiles != nullptr) gFiles->save_new_best();
+  const bool latched = gFace != nullptr && gFace->get_flapped();
   kill_objects();
   change_time();
   if (!load_objects()) puts("ERROR:  Could not load objects");
+  if (gFace != nullptr) gFace->set_flapped(latched);
   gMoveSpeed = DEFAULT_MOVE_SPEED;
 }

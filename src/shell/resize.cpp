@@ -71,7 +71,6 @@ void take_saved_window() { set_fullscreen_switch(kept_settings().fullscreen); }
 void toggle_fullscreen() {
   set_fullscreen_switch(!gFullscreen);
   switch_window();
-  keep_setting(SETTING_FULLSCREEN);
 }
 
 std::vector<SDL_Rect> display_areas() {

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "note.h"
-#include "pause.h"
+#include "run.h"
 #include "util.h"
 
 namespace {

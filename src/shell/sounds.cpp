@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "settings.h"
 #include "util.h"
 
 namespace {
@@ -25,18 +24,15 @@ void apply_volumes() {
 void toggle_music() {
   gPlayMusic = !gPlayMusic;
   Mix_VolumeMusic(volume(gPlayMusic));
-  keep_setting(SETTING_MUSIC);
 }
 
 void toggle_sounds() {
   gPlaySounds = !gPlaySounds;
   Mix_Volume(-1, volume(gPlaySounds));
-  keep_setting(SETTING_SOUNDS);
 }
 
-// At either end a further press changes nothing but still shows the level.
+// At either end a further press changes nothing.
 void change_volume(int step) {
   gVolume = std::clamp(gVolume + step, 0, VOLUME_FULL);
   apply_volumes();
-  keep_setting(SETTING_VOLUME);
 }

@@ -4,7 +4,7 @@ void toggle_music();
 void toggle_sounds();
 
 // Turns music and effects together one tenth up (+1) or down (-1), within
-// 0 and full; the note tells the new level.
+// 0 and full.
 void change_volume(int step);
 
 // Sets the music and effect volumes from gPlayMusic, gPlaySounds and

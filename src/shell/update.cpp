@@ -9,9 +9,8 @@
 #include "face.h"
 #include "ground.h"
 #include "hud.h"
-#include "input.h"
 #include "menu.h"
-#include "pause.h"
+#include "run.h"
 #include "pipes.h"
 #include "util.h"
 
@@ -45,11 +44,19 @@ void check_pipe_hits() {
 // which kills it.
 bool face_would_land() { return gFace->get_pos_y() + gFace->get_height() + gFace->coming_lift() > bHeight; }
 
+// The hover's own flap is no press of the player's: the latch stays as
+// the player's buttons left it, so the first press still flaps.
+void hover_flap() {
+  const bool latched = gFace->get_flapped();
+  gFace->flap();
+  gFace->set_flapped(latched);
+}
+
 // The intro's face must never die. In a window too low for its whole bob it
 // flaps early, before it would reach the ground; where even a flap cannot
 // keep it off the ground (a sky lower than the face) it stays where it is.
 void hover_face() {
-  if (face_would_land() && gFace->coming_lift() > 0) gFace->flap();
+  if (face_would_land() && gFace->coming_lift() > 0) hover_flap();
   if (!face_would_land()) gFace->update();
 }
 
@@ -61,7 +68,7 @@ void hover() {
   if (gGround != nullptr) gGround->update();
   update_scenery();
   if (gFace == nullptr) return;
-  if (gFace->get_lift() == 5) gFace->flap();
+  if (gFace->get_lift() == 5) hover_flap();
   if (gFace->get_pos_y() < gFace->get_default_pos_y()) {
     gFace->set_position(gFace->get_pos_x(), gFace->get_default_pos_y());
   }
@@ -82,13 +89,17 @@ void update() {
 
 // A new run waits for its first press as the intro does, and a run resumed
 // with P waits for its next flap with nothing moving: the course (and the
-// pipes' lead-in) starts from that press.
+// pipes' lead-in) starts from that press. The run's state says which.
 void update_main() {
-  if (run_is_live() && run_state() == Run::READY) {
-    hover();
-    return;
+  switch (run_steps()) {
+    case STEPS_NONE:
+      return;
+    case STEPS_HOVER:
+      hover();
+      return;
+    case STEPS_ALL:
+      break;
   }
-  if (run_is_live() && run_state() == Run::HELD) return;
   if (gFace != nullptr) gFace->update();
   if (gPipes != nullptr) gPipes->update();
   if (gGround != nullptr) gGround->update();
@@ -96,6 +107,7 @@ void update_main() {
   if (gMenu != nullptr) gMenu->update();
   update_scenery();
   check_pipe_hits();
+  run_step_done();
 }
 
 void update_intro() { hover(); }

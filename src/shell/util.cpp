@@ -28,6 +28,7 @@ const std::string VERSION = "1.0";
 SDL_Color colors[COLOR_COUNT] = {};
 
 SDL_Window* gWindow = nullptr;
+SDL_Joystick* gPad1 = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 TTF_Font* gFont = nullptr;
 TTF_Font* gFontSmall = nullptr;

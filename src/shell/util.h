@@ -85,6 +85,10 @@ extern SDL_Color colors[COLOR_COUNT];
 
 // Media handles.
 extern SDL_Window* gWindow;
+// The first pad, as start-up opened it (null without one); the pads that
+// come and go later are the pads module's (pads.h), which also nulls this
+// when the first pad goes.
+extern SDL_Joystick* gPad1;
 extern SDL_Renderer* gRenderer;
 extern TTF_Font* gFont;
 extern TTF_Font* gFontSmall;

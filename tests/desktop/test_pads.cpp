@@ -8,6 +8,7 @@
 #include "object_fixture.h"
 #include "pads.h"
 #include "pause.h"
+#include "run.h"
 #include "texture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "events.h"
 #include "face.h"
 #include "init.h"
 #include "note.h"
@@ -21,6 +22,14 @@
 #include "sounds.h"
 
 namespace {
+
+// A key pressed and let go, handled as a frame handles it.
+void press_key(SDL_Keycode key) {
+  push_key(SDL_KEYDOWN, key);
+  push_key(SDL_KEYUP, key);
+  SDL_Event e;
+  events(e);
+}
 
 const std::string kPrefs = "data/prefs.cfg";
 
@@ -162,18 +171,8 @@ TEST(SettingsText, WindowLinesRoundTripAndRefuseNonsense) {
 }
 
 // The real file in a scratch copy of data/, read the way start-up reads it.
-class SettingsFile : public GameTest {
+class SettingsFile : public InGameDir<> {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(dir_.enter());
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    dir_.leave();
-  }
-
   // What load_settings prints, with the switches it set.
   static std::string load() {
     testing::internal::CaptureStdout();
@@ -181,8 +180,6 @@ class SettingsFile : public GameTest {
     take_saved_window();
     return testing::internal::GetCapturedStdout();
   }
-
-  GameDir dir_;
 };
 
 TEST_F(SettingsFile, BadFilesGiveTheDefaultsAndOneWarning) {
@@ -243,12 +240,12 @@ TEST_F(SettingsFile, MuteOptionLeavesTheFileAlone) {
   EXPECT_EQ(load(), "");
   EXPECT_FALSE(gPlayMusic);
   EXPECT_FALSE(gPlaySounds);
-  toggle_music();  // back to what the (missing) file says: nothing to save
+  press_key(SDLK_m);  // back to what the (missing) file says: nothing to save
   saver_finish();
   EXPECT_TRUE(gPlayMusic);
   struct stat st;
   EXPECT_NE(stat(kPrefs.c_str(), &st), 0) << read_file(kPrefs);
-  toggle_fullscreen();
+  press_key(SDLK_f);
   saver_finish();
   EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, true})) << "the silence of -m was saved";
 }
@@ -298,8 +295,8 @@ TEST_F(SettingsInGame, FailedSaveWarnsOnceAndPlaysOn) {
   EXPECT_EQ(read.rfind("WARNING:  Could not read the settings file 'data/prefs.cfg', using the defaults:  ", 0), 0u)
       << read;
   testing::internal::CaptureStdout();
-  toggle_music();
-  toggle_sounds();
+  press_key(SDLK_m);
+  press_key(SDLK_s);
   saver_finish();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "WARNING:  Could not save the settings to 'data/prefs.cfg'\n");
@@ -313,7 +310,7 @@ TEST_F(SettingsInGame, FailedSaveWarnsOnceAndPlaysOn) {
 // The note's box for `text`, as it is drawn.
 SDL_Rect note_box_of(const char* text) {
   show_note(text);
-  return note_area();
+  return note_area(gFace != nullptr ? gFace->get_width() : 0);
 }
 
 // Minus and plus, on the main row and the keypad, turn music and effects
@@ -344,7 +341,7 @@ TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
     run_frame();
     EXPECT_EQ(Mix_VolumeMusic(-1), c.music);
     EXPECT_EQ(Mix_Volume(-1, -1), c.music);
-    const SDL_Rect shown = note_area();
+    const SDL_Rect shown = note_area(gFace != nullptr ? gFace->get_width() : 0);
     const SDL_Rect want = note_box_of(c.note);
     EXPECT_TRUE(shown.w == want.w && shown.h == want.h) << "the note does not say " << c.note;
   }
@@ -412,7 +409,7 @@ TEST_F(SettingsInGame, NoteStaysInsideTheWindow) {
     run_frame();
     show_note("Sound effects off");  // the longest
     const Uint32 shown = SDL_GetTicks();
-    const SDL_Rect box = note_area();
+    const SDL_Rect box = note_area(gFace != nullptr ? gFace->get_width() : 0);
     EXPECT_GE(box.x, 0);
     EXPECT_GE(box.y, 0);
     EXPECT_LE(box.x + box.w, gWidth);
@@ -424,7 +421,7 @@ TEST_F(SettingsInGame, NoteStaysInsideTheWindow) {
     EXPECT_TRUE(box.x >= face_left + gFace->get_width() || box.x + box.w <= face_left) << "over the face's column";
     SDL_SetRenderDrawColor(gRenderer, 255, 0, 0, 255);
     SDL_RenderClear(gRenderer);
-    render_note_at(shown);
+    render_note_at(shown, gFace->get_width());
     const std::vector<Uint32> px = read_screen(const_cast<SDL_Rect*>(&box));
     int dark = 0;
     int light = 0;

@@ -17,6 +17,7 @@
 #include "input.h"
 #include "menu.h"
 #include "render.h"
+#include "run.h"
 #include "update.h"
 
 namespace {

@@ -28,6 +28,7 @@
 #include "load.h"
 #include "menu.h"
 #include "pipes.h"
+#include "pixel_analysis.h"
 #include "render.h"
 #include "stars.h"
 #include "support.h"

@@ -10,6 +10,7 @@
 #include "input.h"
 #include "menu.h"
 #include "object_fixture.h"
+#include "run.h"
 
 namespace {
 

@@ -4,14 +4,19 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "face.h"
 #include "files.h"
 #include "load.h"
+#include "paths.h"
 #include "saver.h"
+#include "saves.h"
+#include "settings.h"
 #include "support.h"
 #include "util.h"
 
@@ -43,17 +48,18 @@ std::vector<std::string> temporary_files() {
 
 // Every case runs in its own copy of the game directory, never in the
 // repository, whose score file must stay as it is.
-class ObjFiles : public ::testing::Test {
+class ObjFiles : public InGameDir<::testing::Test> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_dir_.enter());
+    InGameDir::SetUp();
+    if (HasFatalFailure()) return;
     gHighScore = 0;
   }
   void TearDown() override {
     saver_finish();
     delete gFiles;
     gFiles = nullptr;
-    game_dir_.leave();
+    InGameDir::TearDown();
   }
 
   // Runs `step` and returns what it printed.
@@ -64,14 +70,95 @@ class ObjFiles : public ::testing::Test {
     fflush(stdout);
     return testing::internal::GetCapturedStdout();
   }
-
-  GameDir game_dir_;
 };
 
 TEST_F(ObjFiles, PathsAreFixed) {
   Files f;
   EXPECT_STREQ(f.get_data_path(), "data/bh.dat");
+  EXPECT_STREQ(f.get_prefs_path(), "data/prefs.cfg");
   EXPECT_FALSE(exists("data/prefs.cfg"));
+}
+
+// The settings path is the file the settings themselves read. Installed,
+// the settings and the score live in folders of their own, so a path made
+// by any other rule than the settings' shows here.
+TEST_F(ObjFiles, PrefsPathIsTheSettingsFile) {
+  gMute = false;  // which would silence the music whatever the file says
+  const std::string root = game_dir_.path();
+  const char* const names[] = {DATA_DIR_ENV, "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+  const std::string values[] = {root + "/data", root + "/share", root + "/config"};
+  std::vector<std::pair<bool, std::string>> before;
+  for (size_t i = 0; i < 3; ++i) {
+    const char* v = getenv(names[i]);
+    before.emplace_back(v != nullptr, v != nullptr ? v : "");
+    setenv(names[i], values[i].c_str(), 1);
+  }
+  const bool found = find_folders();
+  const std::string prefs = Files().get_prefs_path();
+  const bool made = make_config_folder();
+  write_file(prefs, "music = off\nvolume = 30\n");
+  load_settings();
+  const bool music = gPlayMusic;
+  const int volume = gVolume;
+
+  // Back to the source tree's layout and the defaults, for the tests after
+  // this one.
+  for (size_t i = 0; i < 3; ++i) {
+    if (before[i].first) {
+      setenv(names[i], before[i].second.c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
+  }
+  EXPECT_TRUE(find_folders());
+  load_settings();
+  EXPECT_STREQ(Files().get_data_path(), "data/bh.dat") << "the source tree's layout did not come back";
+
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(made);
+  EXPECT_EQ(prefs, root + "/config/bonkhead/prefs.cfg");
+  EXPECT_FALSE(music);
+  EXPECT_EQ(volume, 3);
+}
+
+// How many of this process's descriptors are open on `path`: counted by
+// what each leads to, so a descriptor something else opens meanwhile
+// never counts.
+int open_on(const std::string& path) {
+  const std::filesystem::path want = std::filesystem::weakly_canonical(path);
+  int n = 0;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code gone;  // the iterator's own descriptor, closed by now
+    const std::filesystem::path target = std::filesystem::read_symlink(e.path(), gone);
+    if (!gone && target == want) ++n;
+  }
+  return n;
+}
+
+// open_file keeps one file open at a time, the last one asked for, until
+// the object goes; a file that is not there is no file.
+TEST_F(ObjFiles, OpenFileKeepsOneHandleUntilTheEnd) {
+  write_file("first", "1");
+  write_file("second", "2");
+  {
+    Files f;
+    EXPECT_FALSE(f.open_file("missing", "rb"));
+    EXPECT_EQ(f.file, nullptr);
+    ASSERT_TRUE(f.open_file("first", "rb"));
+    ASSERT_NE(f.file, nullptr);
+    EXPECT_EQ(fgetc(f.file), '1');
+    EXPECT_EQ(open_on("first"), 1);
+    ASSERT_TRUE(f.open_file("second", "rb"));
+    EXPECT_EQ(fgetc(f.file), '2');
+    EXPECT_EQ(open_on("first"), 0) << "the first file was left open";
+    EXPECT_EQ(open_on("second"), 1);
+    EXPECT_FALSE(f.open_file("missing", "rb"));
+    EXPECT_EQ(f.file, nullptr);
+    EXPECT_EQ(open_on("second"), 0) << "a failed open kept the file before it";
+    ASSERT_TRUE(f.open_file("first", "rb"));
+    EXPECT_EQ(open_on("first"), 1);
+  }
+  EXPECT_EQ(open_on("first"), 0) << "left open by the destructor";
 }
 
 TEST_F(ObjFiles, ReadsFourLittleEndianSignedBytes) {
@@ -218,25 +305,22 @@ TEST_F(ObjFiles, ANewBestIsSavedWhenTheFaceDies) {
   ASSERT_EQ(gHighScore, 42);
 
   gHighScore = 43;  // as the run's points raise it
-  Face first;
   EXPECT_EQ(output_of([&] {
-              first.kill();
+              keep_best(RUN_END_DEATH);
               saver_finish();
             }),
             "");
   EXPECT_EQ(read_file("data/bh.dat"), bytes({43, 0, 0, 0}));
 
   const Stamp saved = stamp_of("data/bh.dat");
-  Face second;
-  second.kill();
+  keep_best(RUN_END_DEATH);
   saver_finish();
   EXPECT_TRUE(stamp_of("data/bh.dat") == saved) << "written again without a new best";
 
   write_file("data/bh.dat.other", bytes({90, 0, 0, 0}));
   ASSERT_EQ(rename("data/bh.dat.other", "data/bh.dat"), 0);
   gHighScore = 44;
-  Face third;
-  third.kill();
+  keep_best(RUN_END_DEATH);
   saver_finish();
   EXPECT_EQ(read_file("data/bh.dat"), bytes({90, 0, 0, 0}));
   EXPECT_EQ(gHighScore, 90);

@@ -20,8 +20,10 @@
 #include "menu.h"
 #include "note.h"
 #include "object_fixture.h"
+#include "run.h"
 #include "saver.h"
 #include "settings.h"
+#include "update.h"
 
 namespace {
 
@@ -109,6 +111,7 @@ class Saves : public ObjectTest {
     load_files();
     kill_objects();
     ASSERT_TRUE(load_objects());
+    clear_run();  // a run in flight on the new objects
   }
 };
 
@@ -186,6 +189,7 @@ TEST_F(Saves, ThePanelTellsTheFilesBest) {
     if (c.other >= 0) save_as_another_copy("data/bh.dat", bytes_of(c.other));
     for (int i = 0; i < c.points; ++i) gHud->score();
     gFace->kill();
+    run_frame();  // the run takes the death
     saver_finish();
     run_frame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -204,6 +208,7 @@ TEST_F(Saves, AScoreFileThatCannotBeKeptIsToldInTheNote) {
   start_on(0);  // its write finds the folder and does nothing
   gHud->score();
   gFace->kill();
+  update();  // the run takes the death
   saver_finish();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "WARNING:  Could not read from data file 'data/bh.dat' \n"

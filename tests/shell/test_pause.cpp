@@ -15,6 +15,7 @@
 #include "pipes.h"
 #include "render.h"
 #include "reset.h"
+#include "run.h"
 #include "update.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "object_fixture.h"
 #include "pause.h"
 #include "pipes.h"
+#include "run.h"
 #include "update.h"
 
 namespace {

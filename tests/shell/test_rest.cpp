@@ -7,6 +7,7 @@
 #include "pause.h"
 #include "reset.h"
 #include "rest.h"
+#include "run.h"
 #include "support.h"
 
 namespace {

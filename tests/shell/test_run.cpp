@@ -17,6 +17,7 @@
 #include "pipes.h"
 #include "render.h"
 #include "reset.h"
+#include "run.h"
 #include "stars.h"
 #include "update.h"
 

@@ -19,19 +19,8 @@
 #include "support.h"
 #include "util.h"
 
-class GameDirTest : public GameTest {
+class GameDirTest : public InGameDir<> {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(game_dir_.enter());
-  }
-
-  void TearDown() override {
-    GameTest::TearDown();
-    game_dir_.leave();
-  }
-
   // load_shared_assets() with its lines about the score file kept out of
   // the test output; returns them.
   static std::string load_assets_quietly(bool* ok) {
@@ -39,8 +28,6 @@ class GameDirTest : public GameTest {
     *ok = load_shared_assets();
     return testing::internal::GetCapturedStdout();
   }
-
-  GameDir game_dir_;
 };
 
 // Every scrolling list may only hold what fits the window: pipe pairs come

@@ -62,12 +62,11 @@ class SoundLog {
 // A headless game inside a fresh copy of data/, with the shared assets
 // loaded (no game objects yet: tests call load_objects() when they need
 // them) and the sound log listening.
-class ObjectTest : public GameTest {
+class ObjectTest : public InGameDir<> {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    InGameDir::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(game_dir_.enter());
     testing::internal::CaptureStdout();  // the start-up lines about the score file
     bool loaded = load_shared_assets();
     start_output_ = testing::internal::GetCapturedStdout();
@@ -77,11 +76,9 @@ class ObjectTest : public GameTest {
 
   void TearDown() override {
     SoundLog::uninstall();
-    GameTest::TearDown();
-    game_dir_.leave();
+    InGameDir::TearDown();
   }
 
-  GameDir game_dir_;
   std::string start_output_;
 };
 

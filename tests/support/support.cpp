@@ -1,3 +1,4 @@
+#include "run.h"
 #include "support.h"
 
 #include <SDL_image.h>
@@ -123,8 +124,7 @@ void reset_globals() {
   gHighScore = 0;
   gPixelFormat = 0;
   init_colors();
-  clear_pause();
-  clear_input();
+  clear_run();
 }
 
 void GameTest::SetUp() {

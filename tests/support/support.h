@@ -91,6 +91,27 @@ class GameDir {
   std::string home_;
   std::string dir_;
 };
+
+// A fixture that works in a fresh scratch copy of the game folder (GameDir):
+// entered once `Base` is set up, left once `Base` has torn down, so the
+// saves Base's TearDown finishes land in the copy. On GameTest for a game
+// with its window; on ::testing::Test for tests of the files alone.
+template <typename Base = GameTest>
+class InGameDir : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
+    ASSERT_TRUE(game_dir_.enter());
+  }
+  void TearDown() override {
+    Base::TearDown();
+    game_dir_.leave();
+  }
+
+  // The copy the test works in; its path() is the folder.
+  GameDir game_dir_;
+};
 void remove_tree(const std::string& dir);
 std::string read_file(const std::string& path);
 // `s` as one word for the shell, whatever it holds.

@@ -1,0 +1,282 @@
+#include "run.h"
+
+#include "face.h"
+#include "menu.h"
+#include "pause.h"
+#include "relayout.h"
+#include "reset.h"
+#include "saves.h"
+#include "util.h"
+
+namespace {
+
+// What every state does. A live run (get ready, flying, held) pauses on P,
+// Escape and the window going away; a pause ends with a flap (flying at
+// once) or P (held). Escape quits wherever there is no live run to pause.
+// A run that flies or waits keeps going through a size change, laid out
+// anew; one that had started is then paused, so the player picks it up
+// when ready. A dead face goes on falling and its panel sliding whatever
+// the window does.
+const RunRow TABLE[RUN_STATE_COUNT] = {
+    // name     press         release     P / Start    Escape      size change          away
+    {"intro", MOVE_LATCH, MOVE_START, MOVE_NONE, MOVE_QUIT, MOVE_REBUILD, MOVE_NONE,
+     // steps    still  still away  mouse  overlays
+     STEPS_HOVER, false, true, false, OVERLAY_INTRO},
+    {"ready", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT, MOVE_PAUSE,  //
+     STEPS_HOVER, false, false, false, OVERLAY_PROMPT},
+    {"flying", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE,  //
+     STEPS_ALL, false, false, true, 0},
+    {"held", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE,  //
+     STEPS_NONE, false, false, false, 0},
+    {"paused", MOVE_FLY, MOVE_NONE, MOVE_RESUME, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
+     STEPS_NONE, true, false, false, OVERLAY_PAUSE_SIGN | OVERLAY_BENEATH},
+    {"dead", MOVE_LATCH, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
+     STEPS_ALL, false, false, false, 0},
+    {"panel", MOVE_RESTART, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
+     STEPS_ALL, false, false, false, 0},
+};
+
+RunState state = RUN_INTRO;
+RunState beneath = RUN_INTRO;  // the state a pause left
+// What sync_mouse_capture last set: 1 held, 0 free, -1 not yet.
+int capture_set = -1;
+
+bool is_live(RunState s) { return s == RUN_READY || s == RUN_FLYING || s == RUN_HELD || s == RUN_PAUSED; }
+
+bool face_alive() { return gFace != nullptr && gFace->is_alive(); }
+
+// A dead face restarts only once it lies on the ground and the panel is at
+// rest, so a press mashed on after a death close to the ground cannot skip
+// the scores.
+bool face_at_rest() {
+  return gFace != nullptr && gFace->get_pos_y() == bHeight - gFace->get_height() &&
+         (gMenu == nullptr || gMenu->is_static());
+}
+
+// The state as kept, on the screen it is kept for. A main screen that
+// began without the intro's start, and a live face where a dead one was
+// (brought back to life, or new objects made without a restart), are a run
+// in flight.
+RunState kept() {
+  if (currentScreen == SCREEN_INTRO) return RUN_INTRO;
+  if (state == RUN_INTRO) return RUN_FLYING;
+  if ((state == RUN_DEAD || state == RUN_PANEL) && face_alive()) return RUN_FLYING;
+  return state;
+}
+
+// The state the objects show now: a live run whose face died is over, and
+// a dead face at rest with its panel still is the panel's. It asks and
+// changes nothing, so every question may use it.
+RunState seen() {
+  RunState s = kept();
+  if (is_live(s) && !face_alive()) s = RUN_DEAD;
+  if (s == RUN_DEAD || s == RUN_PANEL) s = face_at_rest() ? RUN_PANEL : RUN_DEAD;
+  return s;
+}
+
+const RunRow& row() { return TABLE[seen()]; }
+
+bool still_now() {
+  const RunRow& r = row();
+  return r.still || (r.still_when_away && window_away());
+}
+
+// Takes the state the objects show. A face that died in a live run ends
+// that run, which hands its best on; a game that stands still holds its
+// sounds.
+void settle() {
+  const RunState was = kept();
+  const RunState now = seen();
+  state = now;
+  if (is_live(was) && now == RUN_DEAD && gFace != nullptr) keep_best(RUN_END_DEATH);
+  hold_sound(still_now());
+}
+
+void pause() {
+  if (state == RUN_PAUSED || !is_live(state)) return;
+  beneath = state;
+  state = RUN_PAUSED;
+  hold_sound(still_now());
+}
+
+void resume() {
+  if (state != RUN_PAUSED) return;
+  state = beneath;
+  hold_sound(still_now());
+}
+
+// The intro starts on the release, as it always has: its press only
+// latched. The start's flap holds no latch, so the run's first press after
+// the start flaps.
+void start() {
+  if (gFace != nullptr) {
+    gFace->flap();
+    gFace->set_flapped(false);
+  }
+  currentScreen = SCREEN_MAIN;
+  state = RUN_FLYING;
+}
+
+}  // namespace
+
+const RunRow& run_row(RunState s) { return TABLE[s]; }
+
+RunState run_state() { return seen(); }
+
+RunState run_beneath() { return seen() == RUN_PAUSED ? beneath : seen(); }
+
+// A fresh press of a flap button. Every press of a live run flaps: in
+// get-ready it starts the course, after P it lets the held run go on, while
+// paused it resumes as well; the face flaps it through its own events.
+RunMove run_flap_press() {
+  settle();
+  if (gFace == nullptr || gFace->get_flapped()) return MOVE_NONE;
+  const RunMove move = row().press;
+  switch (move) {
+    case MOVE_FLY:
+      resume();
+      state = RUN_FLYING;
+      break;
+    case MOVE_RESTART:
+      gFace->set_flapped(true);
+      restart();
+      break;
+    case MOVE_LATCH:
+      gFace->set_flapped(true);
+      break;
+    default:
+      break;
+  }
+  return move;
+}
+
+// On the main screen the face's own events let its latch go. The intro's
+// start waits while the intro stands still: nobody is looking.
+RunMove run_flap_release() {
+  settle();
+  RunMove move = row().release;
+  if (move != MOVE_START) return move;
+  if (game_still()) {
+    if (gFace != nullptr) gFace->set_flapped(false);
+    return MOVE_NONE;
+  }
+  start();
+  return move;
+}
+
+// P and Pause switch. A run resumed by them does not go on by itself: the
+// face and the course wait for the next flap.
+RunMove run_pause_key() {
+  settle();
+  const RunMove move = row().pause_key;
+  if (move == MOVE_PAUSE) {
+    pause();
+  } else if (move == MOVE_RESUME) {
+    resume();
+    if (state == RUN_FLYING) state = RUN_HELD;
+  }
+  return move;
+}
+
+RunMove run_escape() {
+  settle();
+  const RunMove move = row().escape;
+  if (move == MOVE_PAUSE) pause();
+  if (move == MOVE_QUIT) gQuit = true;
+  return move;
+}
+
+// A run keeps going through a size change (laid out anew, and paused where
+// the table says); the intro simply starts again at the new size.
+RunMove run_size_change(int old_ground) {
+  settle();
+  const RunMove move = row().size_change;
+  if (move == MOVE_REBUILD) {
+    reset();
+  } else if (move == MOVE_RELAYOUT || move == MOVE_RELAYOUT_PAUSE) {
+    relayout(old_ground, getting_ready());
+    if (move == MOVE_RELAYOUT_PAUSE) pause();
+  }
+  settle();
+  return move;
+}
+
+RunMove run_away() {
+  settle();
+  const RunMove move = row().away;
+  if (move == MOVE_PAUSE) pause();
+  return move;
+}
+
+void run_window_event(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  // A button let go in another window never sends its release here.
+  if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && gFace != nullptr) gFace->set_flapped(false);
+  if (watch_window(event)) run_away();
+  settle();
+}
+
+void run_step_done() { settle(); }
+
+// A run ended by R, or by the panel's press, keeps its new best (a death
+// not yet taken is taken first, and keeps its own).
+void restart() {
+  settle();
+  keep_best(RUN_END_RESTART);
+  reset();
+  state = currentScreen == SCREEN_MAIN ? RUN_READY : RUN_INTRO;
+  settle();
+}
+
+bool game_paused() { return seen() == RUN_PAUSED; }
+
+bool run_is_live() { return currentScreen == SCREEN_MAIN && face_alive(); }
+
+bool getting_ready() { return run_beneath() == RUN_READY; }
+
+bool run_flying() { return seen() == RUN_FLYING; }
+
+bool game_still() { return still_now(); }
+
+RunSteps run_steps() { return still_now() ? STEPS_NONE : row().steps; }
+
+unsigned run_overlays() {
+  const RunRow& r = row();
+  if ((r.overlays & OVERLAY_BENEATH) == 0) return r.overlays;
+  return r.overlays | TABLE[beneath].overlays;
+}
+
+bool flap_held() { return gFace != nullptr && gFace->get_flapped(); }
+
+void pause_game() {
+  settle();
+  pause();
+}
+
+void resume_game() {
+  settle();
+  resume();
+}
+
+// Set only when the wanted state changes, so SDL is not asked every frame
+// (SDL itself lets go of a window's grab when it loses the focus and takes
+// it again when it comes back).
+void sync_mouse_capture() {
+  const int want = gCaptureMouse && row().holds_mouse ? 1 : 0;
+  if (gWindow == nullptr || want == capture_set) return;
+  capture_set = want;
+  SDL_SetRelativeMouseMode(want != 0 ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowGrab(gWindow, want != 0 ? SDL_TRUE : SDL_FALSE);
+}
+
+void clear_pause() {
+  resume();
+  clear_window_watch();
+}
+
+void clear_run() {
+  state = currentScreen == SCREEN_MAIN ? RUN_FLYING : RUN_INTRO;
+  beneath = state;
+  capture_set = -1;
+  clear_window_watch();
+}

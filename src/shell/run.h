@@ -1,0 +1,134 @@
+// The states of a run, and every move between them. One enum says where
+// the game stands; one table says what each state does with the player's
+// inputs and the window's, whether the face and the course step, whether
+// play holds the mouse and which overlays show. The frame's dispatch, the
+// update, the render, the rest and the autopilot ask here; nothing else
+// decides a move. currentScreen, the intro or the main screen, is written
+// here alone and follows the state.
+#pragma once
+
+#include <SDL.h>
+
+enum RunState {
+  RUN_INTRO,   // the title, the face hovering; the first release starts play
+  RUN_READY,   // a new run waits for its first press, the face hovering
+  RUN_FLYING,  // play
+  RUN_HELD,    // resumed with P: the face and the course wait for a flap
+  RUN_PAUSED,  // a live run paused; it remembers the state it left
+  RUN_DEAD,    // the face died: it falls, the panel slides in
+  RUN_PANEL,   // the face lies on the ground and the panel is at rest
+  RUN_STATE_COUNT
+};
+
+// What a state makes of one input.
+enum RunMove {
+  MOVE_NONE,
+  MOVE_LATCH,      // a press that only holds the flap latch
+  MOVE_FLY,        // the face flaps and the run flies (a paused one resumes)
+  MOVE_START,      // the intro's start: the face flaps, play begins
+  MOVE_RESTART,    // a new run, waiting for its first press
+  MOVE_PAUSE,
+  MOVE_RESUME,     // back to the state paused; a flying run comes back held
+  MOVE_QUIT,
+  MOVE_REBUILD,    // the intro made again for the new size
+  MOVE_RELAYOUT,   // the same run laid out for the new size
+  MOVE_RELAYOUT_PAUSE  // the same, then paused
+};
+
+// What steps in a state.
+enum RunSteps {
+  STEPS_NONE,   // nothing moves
+  STEPS_HOVER,  // the face hovers at its start, ground and scenery go by
+  STEPS_ALL     // the face, the course, the panel and the scenery
+};
+
+// Overlays drawn over the scene.
+enum {
+  OVERLAY_INTRO = 1,       // the intro's second pass, prompt and credits
+  OVERLAY_PROMPT = 2,      // the start prompt in place of the score
+  OVERLAY_PAUSE_SIGN = 4,  // the pause sign
+  OVERLAY_BENEATH = 8      // also those of the state a pause left
+};
+
+struct RunRow {
+  const char* name;
+  RunMove press;        // a fresh press of a flap button
+  RunMove release;      // a flap button let go
+  RunMove pause_key;    // P, Pause, a pad's Start
+  RunMove escape;
+  RunMove size_change;  // the window's size changed
+  RunMove away;         // the window lost the player's eye, or the pad in use went
+  RunSteps steps;
+  bool still;            // nothing steps, sounds hold, the loop rests
+  bool still_when_away;  // so while the window is out of the player's eye
+  bool holds_mouse;      // play captures the mouse (where G allows it)
+  unsigned overlays;
+};
+
+// The table's row of `state`.
+const RunRow& run_row(RunState state);
+
+// Where the game stands now.
+RunState run_state();
+// The state a pause left (RUN_PAUSED's); run_state() otherwise.
+RunState run_beneath();
+
+// The player's flap press and release. The press answers MOVE_FLY when the
+// face is to flap it (the dispatch hands it to the face); a held latch makes
+// a press nothing.
+RunMove run_flap_press();
+RunMove run_flap_release();
+// P, Pause or a pad's Start; Escape.
+RunMove run_pause_key();
+RunMove run_escape();
+// After the window's size changed (the geometry already follows it;
+// `old_ground` is the ground line the run was laid out for).
+RunMove run_size_change(int old_ground);
+// The pad the player used went, or the window went out of the player's eye.
+RunMove run_away();
+// Every window event: the window's comings and goings (pause.h), a live run
+// paused when it goes away; a flap button held when the focus went lets go.
+void run_window_event(const SDL_Event& event);
+
+// After an update step: a face that died ends its run (its best is kept),
+// and a dead face at rest on the ground with its panel still lets a press
+// restart.
+void run_step_done();
+
+// A new run (R, and a press on the panel): brand-new objects, not paused,
+// waiting for the first press. On the intro the intro stays.
+void restart();
+
+// The run's questions.
+bool game_paused();
+// A live face on the main screen, paused or not.
+bool run_is_live();
+// A new run waits for its first press (also while paused).
+bool getting_ready();
+// The course moves: a live run that flies and is not paused.
+bool run_flying();
+// Nothing moves and no sound plays: a pause, or the intro in a window that
+// is out of the player's eye.
+bool game_still();
+// What steps now (STEPS_NONE while still).
+RunSteps run_steps();
+// The overlays to draw now.
+unsigned run_overlays();
+// A flap button is held: it flapped (or started, or restarted) already, and
+// only its release lets the next press act.
+bool flap_held();
+
+// Pauses a live run; otherwise nothing.
+void pause_game();
+// Ends a pause; otherwise nothing.
+void resume_game();
+
+// Captures the mouse while the state holds it and G's setting allows it,
+// frees it otherwise. The only place that sets the capture; the event loop
+// calls it after every batch of events.
+void sync_mouse_capture();
+
+// Back to how the game starts on the current screen: not paused, the
+// window in view, sounds on, no capture set.
+void clear_pause();
+void clear_run();
