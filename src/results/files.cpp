@@ -150,4 +150,3 @@ void Files::save_new_best(bool look, std::function<void(const BestLook&)> seen) 
     };
   });
 }
-

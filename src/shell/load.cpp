@@ -146,15 +146,17 @@ const char* const INTRO_KEYS = "P pause   F full screen   M music   S sounds   Q
 
 bool make_intro_texts() {
   return load_text_into(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
-                   "ERROR:  Could not load credits text 1") &&
+                        "ERROR:  Could not load credits text 1") &&
          load_text_into(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
-                   "ERROR:  Could not load credits text 2") &&
+                        "ERROR:  Could not load credits text 2") &&
          load_text_into(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
-                   "ERROR:  Could not load credits text 3") &&
+                        "ERROR:  Could not load credits text 3") &&
          load_text_into(gTitleText, gFont, "Bonkhead", COLOR_YELLOW, "ERROR:  Could not load the title") &&
-         load_text_into(gTitleTextShadow, gFont, "Bonkhead", COLOR_BLACK, "ERROR:  Could not load the title's shadow") &&
+         load_text_into(gTitleTextShadow, gFont, "Bonkhead", COLOR_BLACK,
+                        "ERROR:  Could not load the title's shadow") &&
          load_text_into(gKeysText, gFontTiny, INTRO_KEYS, COLOR_WHITE, "ERROR:  Could not load the keys line") &&
-         load_text_into(gKeysTextShadow, gFontTiny, INTRO_KEYS, COLOR_BLACK, "ERROR:  Could not load the keys line's shadow");
+         load_text_into(gKeysTextShadow, gFontTiny, INTRO_KEYS, COLOR_BLACK,
+                        "ERROR:  Could not load the keys line's shadow");
 }
 
 // With a pad attached the prompt leaves six blanks for the button picture.

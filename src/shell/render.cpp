@@ -14,8 +14,8 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
-#include "run.h"
 #include "pixel_analysis.h"
+#include "run.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
@@ -76,8 +76,7 @@ Covered covered_by_intro() {
 // play, the pipes in front of them.
 bool star_hidden(int x, int y, int solid) {
   return (gBushes != nullptr && gBushes->replaces(x, y, 0)) ||
-         (gBuildings != nullptr && gBuildings->replaces(x, y, solid)) ||
-         (gPipes != nullptr && gPipes->replaces(x, y));
+         (gBuildings != nullptr && gBuildings->replaces(x, y, solid)) || (gPipes != nullptr && gPipes->replaces(x, y));
 }
 
 void render_stars() {

@@ -17,6 +17,7 @@ namespace {
 // anew; one that had started is then paused, so the player picks it up
 // when ready. A dead face goes on falling and its panel sliding whatever
 // the window does.
+// clang-format off
 const RunRow TABLE[RUN_STATE_COUNT] = {
     // name     press         release     P / Start    Escape      size change          away
     {"intro", MOVE_LATCH, MOVE_START, MOVE_NONE, MOVE_QUIT, MOVE_REBUILD, MOVE_NONE,
@@ -35,6 +36,7 @@ const RunRow TABLE[RUN_STATE_COUNT] = {
     {"panel", MOVE_RESTART, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
      STEPS_ALL, false, false, false, 0},
 };
+// clang-format on
 
 RunState state = RUN_INTRO;
 RunState beneath = RUN_INTRO;  // the state a pause left

@@ -23,15 +23,15 @@ enum RunState {
 // What a state makes of one input.
 enum RunMove {
   MOVE_NONE,
-  MOVE_LATCH,      // a press that only holds the flap latch
-  MOVE_FLY,        // the face flaps and the run flies (a paused one resumes)
-  MOVE_START,      // the intro's start: the face flaps, play begins
-  MOVE_RESTART,    // a new run, waiting for its first press
+  MOVE_LATCH,    // a press that only holds the flap latch
+  MOVE_FLY,      // the face flaps and the run flies (a paused one resumes)
+  MOVE_START,    // the intro's start: the face flaps, play begins
+  MOVE_RESTART,  // a new run, waiting for its first press
   MOVE_PAUSE,
-  MOVE_RESUME,     // back to the state paused; a flying run comes back held
+  MOVE_RESUME,  // back to the state paused; a flying run comes back held
   MOVE_QUIT,
-  MOVE_REBUILD,    // the intro made again for the new size
-  MOVE_RELAYOUT,   // the same run laid out for the new size
+  MOVE_REBUILD,        // the intro made again for the new size
+  MOVE_RELAYOUT,       // the same run laid out for the new size
   MOVE_RELAYOUT_PAUSE  // the same, then paused
 };
 
@@ -52,9 +52,9 @@ enum {
 
 struct RunRow {
   const char* name;
-  RunMove press;        // a fresh press of a flap button
-  RunMove release;      // a flap button let go
-  RunMove pause_key;    // P, Pause, a pad's Start
+  RunMove press;      // a fresh press of a flap button
+  RunMove release;    // a flap button let go
+  RunMove pause_key;  // P, Pause, a pad's Start
   RunMove escape;
   RunMove size_change;  // the window's size changed
   RunMove away;         // the window lost the player's eye, or the pad in use went

@@ -10,8 +10,8 @@
 #include "ground.h"
 #include "hud.h"
 #include "menu.h"
-#include "run.h"
 #include "pipes.h"
+#include "run.h"
 #include "util.h"
 
 // A failed reset can leave some objects absent; every step skips those.

@@ -7,7 +7,6 @@
 #include "menu.h"
 #include "object_fixture.h"
 #include "pads.h"
-#include "pause.h"
 #include "run.h"
 #include "texture.h"
 
@@ -141,6 +140,30 @@ TEST_F(Pads, PadPresentAtStartIsOpenedOnce) {
   run_frame();
   EXPECT_EQ(open_pad_count(), 0);
   EXPECT_EQ(SDL_JoystickFromInstanceID(id), nullptr) << "still open after unplugging";
+}
+
+// The first pad start-up opens is gPad1, a pad of the pads' own set: it
+// is no longer named once it goes (the set closed it), and a pad that
+// comes later does not take its name.
+TEST_F(Pads, TheFirstPadAtStartIsKnownUntilItGoes) {
+  const SDL_JoystickID first = plug();
+  const SDL_JoystickID second = plug();
+  open_pads();
+  gPad1 = open_pad_joystick(0);
+  ASSERT_NE(gPad1, nullptr);
+  EXPECT_EQ(SDL_JoystickInstanceID(gPad1), first);
+  unplug(second);
+  run_frame();
+  EXPECT_NE(gPad1, nullptr) << "another pad's going took the first one's name";
+  unplug(first);
+  run_frame();
+  EXPECT_EQ(gPad1, nullptr) << "the first pad went, its handle with it";
+  const SDL_JoystickID later = plug();
+  run_frame();
+  EXPECT_EQ(open_pad_count(), 1);
+  EXPECT_EQ(gPad1, nullptr) << "a pad plugged in later is no start-up pad";
+  unplug(later);
+  run_frame();
 }
 
 TEST_F(Pads, TwoPadsBothWork) {

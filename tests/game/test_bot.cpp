@@ -14,7 +14,6 @@
 #include "events.h"
 #include "face.h"
 #include "hud.h"
-#include "input.h"
 #include "menu.h"
 #include "render.h"
 #include "run.h"

@@ -265,6 +265,20 @@ TEST_F(ObjMenuLoaded, NewBestMarkOnlyWhenTheRunRaisedTheBest) {
   }
 }
 
+// A run that beat the best it started against, while a higher best came
+// in from elsewhere meanwhile (another copy's, read back by an earlier
+// run's save), is not the best there is: no mark beside that higher best.
+TEST_F(ObjMenuLoaded, NoMarkBelowABestThatCameFromElsewhere) {
+  gHighScore = 5;
+  kill_objects();
+  ASSERT_TRUE(load_objects());
+  for (int i = 0; i < 7; ++i) gHud->score();
+  gHighScore = 9;
+  gMenu->start(1);
+  EXPECT_FALSE(gMenu->shows_new_best());
+  EXPECT_EQ(gMenu->get_best_shown(), 9);
+}
+
 // 07 and 07 with and without the mark: the two pictures differ only where
 // the mark is, and the mark lies inside the panel's frame.
 TEST_F(ObjMenuLoaded, NewBestMarkMovesNothingElse) {

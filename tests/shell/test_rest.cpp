@@ -4,7 +4,6 @@
 #include "face.h"
 #include "note.h"
 #include "object_fixture.h"
-#include "pause.h"
 #include "reset.h"
 #include "rest.h"
 #include "run.h"

@@ -11,7 +11,6 @@
 #include "face.h"
 #include "ground.h"
 #include "hud.h"
-#include "input.h"
 #include "menu.h"
 #include "object_fixture.h"
 #include "pipes.h"

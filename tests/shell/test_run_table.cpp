@@ -12,8 +12,7 @@
 namespace {
 
 enum Input { PRESS, RELEASE, PAUSE_KEY, ESCAPE, SIZE_CHANGE, AWAY, INPUT_COUNT };
-const char* const INPUT_NAMES[INPUT_COUNT] = {"flap press", "flap release", "P", "Escape", "size change",
-                                              "focus loss"};
+const char* const INPUT_NAMES[INPUT_COUNT] = {"flap press", "flap release", "P", "Escape", "size change", "focus loss"};
 
 void handle_events() {
   SDL_Event e;

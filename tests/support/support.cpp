@@ -1,4 +1,3 @@
-#include "run.h"
 #include "support.h"
 
 #include <SDL_image.h>
@@ -19,14 +18,13 @@
 #include "events.h"
 #include "files.h"
 #include "init.h"
-#include "input.h"
 #include "load.h"
 #include "medals.h"
 #include "note.h"
 #include "pads.h"
-#include "pause.h"
 #include "pause_sign.h"
 #include "render.h"
+#include "run.h"
 #include "saver.h"
 #include "texture.h"
 #include "update.h"
