@@ -85,13 +85,6 @@ int wait_for_exit(pid_t game) {
   return status;
 }
 
-// How another copy of the game saves: a whole new file renamed over the
-// old one.
-void save_as_another_copy(const std::string& path, const std::string& bytes) {
-  write_file(path + ".other", bytes);
-  ASSERT_EQ(rename((path + ".other").c_str(), path.c_str()), 0);
-}
-
 ino_t inode_of(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;

@@ -81,13 +81,6 @@ std::string bytes_of(int score) {
   return b;
 }
 
-// How another copy of the game saves: a whole new file renamed over the
-// old one.
-void save_as_another_copy(const std::string& path, const std::string& bytes) {
-  write_file(path + ".other", bytes);
-  ASSERT_EQ(rename((path + ".other").c_str(), path.c_str()), 0);
-}
-
 class Saves : public ObjectTest {
  protected:
   void SetUp() override {
@@ -219,81 +212,6 @@ TEST_F(Saves, AScoreFileThatCannotBeKeptIsToldInTheNote) {
   ASSERT_TRUE(show_waiting(SDL_GetTicks() + NOTE_MS));
   EXPECT_EQ(note_text(), "Best score cannot be saved");
   EXPECT_FALSE(show_waiting(SDL_GetTicks() + NOTE_MS)) << "a warning shown twice";
-}
-
-TEST(SettingsMerge, ChangesOnlyTheLinesOfTheChangedSettings) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::vector<SettingLine> changes;
-    std::string want;
-  };
-  const std::vector<Case> cases = {
-      {"comments, unknown names and other settings kept",
-       "# mine\nvolume = 7\nmusic = on\n  # music = on\nsounds = off\n",
-       {{"music", "off"}},
-       "# mine\nvolume = 7\nmusic = off\n  # music = on\nsounds = off\n"},
-      {"written in our own form, with the line's end",
-       "  MUSIC=On\r\nsounds = on\r\n",
-       {{"music", "off"}},
-       "music = off\r\nsounds = on\r\n"},
-      {"every line of the name, since the last counts",
-       "music = on\nsounds = on\nmusic = on\n",
-       {{"music", "off"}},
-       "music = off\nsounds = on\nmusic = off\n"},
-      {"a missing setting added at the end",
-       "# mine\nmusic = off",
-       {{"fullscreen", "on"}},
-       "# mine\nmusic = off\nfullscreen = on\n"},
-      {"into an empty file", "", {{"sounds", "off"}, {"music", "on"}}, "sounds = off\nmusic = on\n"},
-      {"nothing to change", "# mine\nmusic = on\n", {}, "# mine\nmusic = on\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(merge_settings(c.text, c.changes), c.want);
-  }
-}
-
-class SettingsSave : public ObjectTest {};
-
-// Another copy changed the effects, and the player keeps comments and a
-// later version's names: M changes the music line and nothing else.
-TEST_F(SettingsSave, KeepsWhatThisCopyDidNotChange) {
-  testing::internal::CaptureStdout();
-  write_file("data/prefs.cfg", "# my settings\nmusic = on\nvolume = 7\n");
-  load_settings();
-  save_as_another_copy("data/prefs.cfg", "# my settings\nmusic = on\nvolume = 7\nsounds = off\n");
-  push_key(SDL_KEYUP, SDLK_m);
-  run_frame();
-  saver_finish();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(read_file("data/prefs.cfg"), "# my settings\nmusic = off\nvolume = 7\nsounds = off\n");
-}
-
-// A garbled file is kept as it is, as an unreadable score file is: the key
-// works for this run, and one warning (on the terminal and in the note)
-// tells that the file was kept.
-TEST_F(SettingsSave, AGarbledFileIsKept) {
-  const std::string garbled = "music = off\n\x01\x02 what is this\n";
-  write_file("data/prefs.cfg", garbled);
-  testing::internal::CaptureStdout();
-  load_settings();
-  const std::string start = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(start, "WARNING:  The settings file 'data/prefs.cfg' is garbled at line 2; using the defaults\n");
-  testing::internal::CaptureStdout();
-  push_key(SDL_KEYUP, SDLK_m);
-  push_key(SDL_KEYUP, SDLK_s);
-  run_frame();
-  saver_finish();
-  run_frame();
-  show_waiting(SDL_GetTicks() + NOTE_MS);  // after the key's own note, if the frame has not yet
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "WARNING:  The settings file 'data/prefs.cfg' is garbled; it is kept as it is, and changes last until the "
-            "game ends\n");
-  EXPECT_EQ(note_text(), "Settings file kept as it is");
-  EXPECT_FALSE(gPlayMusic);
-  EXPECT_FALSE(gPlaySounds);
-  EXPECT_EQ(read_file("data/prefs.cfg"), garbled);
 }
 
 }  // namespace

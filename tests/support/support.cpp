@@ -265,6 +265,11 @@ void write_file(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+void save_as_another_copy(const std::string& path, const std::string& bytes) {
+  write_file(path + ".other", bytes);
+  ASSERT_EQ(std::rename((path + ".other").c_str(), path.c_str()), 0);
+}
+
 namespace {
 
 // The one way the tests start the built game: headless in `dir`, with the

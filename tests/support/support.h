@@ -122,3 +122,6 @@ std::string quoted(const std::string& s);
 // `log` gets what the frame counter wrote.
 int run_counted_game(const std::string& dir, const std::string& env, const std::string& option, std::string& log);
 void write_file(const std::string& path, const std::string& bytes);
+// How another copy of the game saves `bytes` to `path`: a whole new file
+// renamed over the old one.
+void save_as_another_copy(const std::string& path, const std::string& bytes);
