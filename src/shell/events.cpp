@@ -96,7 +96,7 @@ void events_main(SDL_Event& event) {
   const Input input = classify(event);
   switch (input) {
     case Input::FLAP_PRESS:
-      if (run_flap_press() == MOVE_FLY && gFace != nullptr) gFace->events(event);
+      if (run_flap_press() == MOVE_FLY) gFace->events(event);
       break;
     case Input::FLAP_RELEASE:
       if (gFace != nullptr) gFace->events(event);

@@ -214,8 +214,12 @@ void run_window_event(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return;
   // A button let go in another window never sends its release here.
   if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && gFace != nullptr) gFace->set_flapped(false);
-  if (watch_window(event)) run_away();
-  settle();
+  // Back in view, an intro that stood still lets its sounds go again.
+  if (watch_window(event)) {
+    run_away();
+  } else {
+    settle();
+  }
 }
 
 void run_step_done() { settle(); }
@@ -232,11 +236,7 @@ void restart() {
 
 bool game_paused() { return seen() == RUN_PAUSED; }
 
-bool run_is_live() { return currentScreen == SCREEN_MAIN && face_alive(); }
-
 bool getting_ready() { return run_beneath() == RUN_READY; }
-
-bool run_flying() { return seen() == RUN_FLYING; }
 
 bool game_still() { return still_now(); }
 

@@ -74,8 +74,8 @@ RunState run_state();
 RunState run_beneath();
 
 // The player's flap press and release. The press answers MOVE_FLY when the
-// face is to flap it (the dispatch hands it to the face); a held latch makes
-// a press nothing.
+// face, which there is then, is to flap it (the dispatch hands it to the
+// face); a held latch makes a press nothing.
 RunMove run_flap_press();
 RunMove run_flap_release();
 // P, Pause or a pad's Start; Escape.
@@ -101,12 +101,8 @@ void restart();
 
 // The run's questions.
 bool game_paused();
-// A live face on the main screen, paused or not.
-bool run_is_live();
 // A new run waits for its first press (also while paused).
 bool getting_ready();
-// The course moves: a live run that flies and is not paused.
-bool run_flying();
 // Nothing moves and no sound plays: a pause, or the intro in a window that
 // is out of the player's eye.
 bool game_still();
