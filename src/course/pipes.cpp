@@ -27,7 +27,11 @@ Pipes::Pipes() : top_texture(nullptr), body_texture(nullptr), spawn_counter(0), 
 
 Pipes::~Pipes() { free_textures(); }
 
+// The list holds at most the pairs a window's width has room for, a beat's
+// distance apart, and one entering and one leaving: room for them from the
+// start, so no step of play grows it.
 bool Pipes::init() {
+  pairs.reserve(static_cast<size_t>(gWidth / ((SPAWN_BEAT + 1) * DEFAULT_MOVE_SPEED) + 3));
   return load_texture(top_texture, data_file("gfx/pipe-top.png").c_str(), false,
                       "ERROR:  Could not load pipe top texture") &&
          load_texture(body_texture, data_file("gfx/pipe-body.png").c_str(), false,
@@ -154,19 +158,26 @@ bool Pipes::replaces(int x, int y) const {
   return false;
 }
 
-std::vector<SDL_Rect> Pipes::get_colliders() const {
-  std::vector<SDL_Rect> rects;
-  if (top_texture == nullptr || body_texture == nullptr) return rects;
+bool Pipes::pair_colliders(const PipeStruct& p, SDL_Rect out[4]) const {
+  if (top_texture == nullptr || body_texture == nullptr) return false;
   const int cw = top_texture->get_width();
   const int ch = top_texture->get_height();
   const int bw = body_texture->get_width();
   const int off = (cw - bw) / 2;
+  out[0] = {p.top.x + off, p.top.y, bw, p.top.h - ch};
+  out[1] = {p.top.x, p.top.y + p.top.h - ch, cw, ch};
+  out[2] = {p.bottom.x, p.bottom.y, cw, ch};
+  out[3] = {p.bottom.x + off, p.bottom.y + ch, bw, p.bottom.h - ch};
+  return true;
+}
+
+std::vector<SDL_Rect> Pipes::get_colliders() const {
+  std::vector<SDL_Rect> rects;
   rects.reserve(pairs.size() * 4);
   for (const PipeStruct& p : pairs) {
-    rects.push_back({p.top.x + off, p.top.y, bw, p.top.h - ch});
-    rects.push_back({p.top.x, p.top.y + p.top.h - ch, cw, ch});
-    rects.push_back({p.bottom.x, p.bottom.y, cw, ch});
-    rects.push_back({p.bottom.x + off, p.bottom.y + ch, bw, p.bottom.h - ch});
+    SDL_Rect four[4];
+    if (!pair_colliders(p, four)) break;
+    rects.insert(rects.end(), four, four + 4);
   }
   return rects;
 }

@@ -38,7 +38,12 @@ class Pipes {
   // Whether this frame's pipes give the window pixel (x, y) their own
   // colour whatever lies beneath (an opaque picture drawn there).
   bool replaces(int x, int y) const;
+  // A copy of every pair's four rectangles (pair_colliders), in pair order.
   std::vector<SDL_Rect> get_colliders() const;
+  // The four rectangles that pair `p` collides with: the upper shaft and
+  // cap, the lower cap and shaft. Copies nothing, so the step's test may
+  // look at every pair without allocating; false without the pictures.
+  bool pair_colliders(const PipeStruct& p, SDL_Rect out[4]) const;
   void draw_colliders();
   void add_pipes();
   // After a size change: every pair moved across by `dx`, its gap kept

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "collision.h"
 #include "input.h"
 #include "menu.h"
 #include "paths.h"
@@ -177,6 +178,13 @@ std::vector<Collider> Face::get_colliders() const {
     c.y += pos_y;
   }
   return moved;
+}
+
+// The rectangle is moved into the face's own frame instead of every
+// collider into the window's: the same strict overlaps, nothing copied.
+bool Face::touches(const SDL_Rect& rect) {
+  SDL_Rect local = {rect.x - pos_x, rect.y - pos_y, rect.w, rect.h};
+  return check_collision_colliders_box(colliders, local);
 }
 
 void Face::draw_colliders() {

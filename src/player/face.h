@@ -58,6 +58,9 @@ class Face {
   void update();
   void render();
   std::vector<Collider> get_colliders() const;
+  // Whether the face's colliders at its position (get_colliders) overlap
+  // `rect`; the same test without the copy, for the step.
+  bool touches(const SDL_Rect& rect);
   void draw_colliders();
 
  private:

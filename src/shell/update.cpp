@@ -1,7 +1,5 @@
 #include "update.h"
 
-#include <vector>
-
 #include "buildings.h"
 #include "bushes.h"
 #include "clouds.h"
@@ -24,18 +22,21 @@ void update_scenery() {
 }
 
 // Kills the face on its first pipe contact of the frame. The box test is
-// the cheap guard: the face's pixel rows are only copied for a rectangle
-// whose box the face box overlaps.
+// the cheap guard: the face's pixel rows are only looked at for a
+// rectangle whose box the face box overlaps. Runs every step, so it copies
+// nothing: the rectangles are made pair by pair on the stack.
 void check_pipe_hits() {
   if (gFace == nullptr || gPipes == nullptr || !gFace->is_alive()) return;
-  std::vector<SDL_Rect> rects = gPipes->get_colliders();
-  for (SDL_Rect& rect : rects) {
-    SDL_Rect face_box = {gFace->get_pos_x(), gFace->get_pos_y(), gFace->get_width(), gFace->get_height()};
-    if (!check_collision_box(face_box, rect)) continue;
-    std::vector<Collider> colliders = gFace->get_colliders();
-    if (check_collision_colliders_box(colliders, rect)) {
-      gFace->kill();
-      return;
+  for (const PipeStruct& pair : gPipes->get_pairs()) {
+    SDL_Rect rects[4];
+    if (!gPipes->pair_colliders(pair, rects)) return;
+    for (SDL_Rect& rect : rects) {
+      SDL_Rect face_box = {gFace->get_pos_x(), gFace->get_pos_y(), gFace->get_width(), gFace->get_height()};
+      if (!check_collision_box(face_box, rect)) continue;
+      if (gFace->touches(rect)) {
+        gFace->kill();
+        return;
+      }
     }
   }
 }
