@@ -146,15 +146,25 @@ bool keep_owner(int fd, const struct stat& old) {
   return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
+// The umask the program started with. Reading it means setting it, for a
+// moment, to something else; a file that another thread (the saver's, SDL's,
+// the audio's, a graphics driver's shader cache) made in that moment would
+// take the mask set then, world-writable with 0. So it is read once, as the
+// program starts, while no thread but the first exists yet; nothing ever
+// sets it again. The moment's mask is the strictest, so that even a file
+// made then by some thread started before main is no looser than meant.
+mode_t read_umask() {
+  const mode_t mask = umask(077);
+  umask(mask);
+  return mask;
+}
+const mode_t START_UMASK = read_umask();
+
 // The new file takes the old one's owner (above) and permission bits, set
 // after the owner because a change of owner clears set-id bits. A first
 // file gets what the umask allows, as any new file would.
 bool keep_attributes(int fd, const struct stat* old) {
-  if (old == nullptr) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return fchmod(fd, 0666 & ~mask) == 0;
-  }
+  if (old == nullptr) return fchmod(fd, 0666 & ~START_UMASK) == 0;
   keep_owner(fd, *old);  // where not allowed, the new file is this user's
   return fchmod(fd, old->st_mode & 07777) == 0;
 }

@@ -1,11 +1,17 @@
 // The writer's own contract, apart from the score and the settings that
 // use it: what a save's choice is shown under the lock, and what comes of
 // its answer.
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "file_writer.h"
 #include "support.h"
@@ -57,6 +63,62 @@ TEST_F(FileWriter, TheChoiceSeesTheFileAndDecidesWhatIsWritten) {
       EXPECT_EQ(after.st_ino, before.st_ino) << "a declined save replaced the file";
     }
   }
+}
+
+// The umask is the whole process's: a save that set it, even for a moment,
+// would give a file another thread made in that moment the mask set then.
+// The stand-in below holds every umask call of the game open until the
+// other thread has made a file, so such a moment is never missed.
+std::atomic<bool> hold_umask_calls{false};
+std::atomic<int> files_made{0};
+
+}  // namespace
+
+extern "C" mode_t umask(mode_t mask) {
+  static auto* const own = reinterpret_cast<mode_t (*)(mode_t)>(dlsym(RTLD_NEXT, "umask"));
+  const mode_t old = own(mask);
+  if (hold_umask_calls) {
+    const int made = files_made;
+    for (int i = 0; i < 2000 && files_made == made; ++i) usleep(500);
+  }
+  return old;
+}
+
+namespace {
+
+TEST_F(FileWriter, AFirstSaveLeavesTheUmaskOfOtherThreadsAlone) {
+  const mode_t mask = umask(022);
+  umask(mask);
+  if (mask == 0) GTEST_SKIP() << "with a umask of 0 every file is world-writable anyway";
+  std::atomic<bool> stop{false};
+  std::vector<std::string> loose;  // files the other thread made with another mode than the umask's
+  std::thread maker([&] {
+    for (int n = 0; !stop; ++n) {
+      const std::string name = "made-" + std::to_string(n);
+      const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) continue;
+      struct stat st {};
+      fstat(fd, &st);
+      ::close(fd);
+      unlink(name.c_str());
+      if ((st.st_mode & 07777) != (0666 & ~mask)) loose.push_back(name);
+      ++files_made;
+    }
+  });
+  hold_umask_calls = true;
+  for (int i = 0; i < 20; ++i) {
+    std::remove("saved");
+    EXPECT_TRUE(save_file("saved", "new", 16));
+    struct stat st {};
+    EXPECT_EQ(stat("saved", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << "the first file takes what the umask allows";
+  }
+  hold_umask_calls = false;
+  stop = true;
+  maker.join();
+  EXPECT_TRUE(loose.empty()) << loose.size() << " files made beside the saves with another mode, the first "
+                             << loose.front();
+  EXPECT_GT(files_made.load(), 0);
 }
 
 }  // namespace

@@ -510,19 +510,20 @@ TEST_F(ObjFiles, ALinkIsFollowedOnlyToAScoreOrToNothing) {
   }
 }
 
-// A first file gets what the umask allows, like any new file, not the
-// private mode of a temporary file.
+// A first file gets what the umask the game started with allows, like any
+// new file, not the private mode of a temporary file: the real game, started
+// under each umask, makes its score file.
 TEST_F(ObjFiles, FirstFileFollowsTheUmask) {
   for (mode_t mask : {022, 027, 077}) {
     SCOPED_TRACE(mask);
     std::remove("data/bh.dat");
-    const mode_t old_mask = umask(mask);
-    Files f;
-    const bool ok = f.write_score();
-    umask(old_mask);
-    EXPECT_TRUE(ok);
+    char launcher[64];
+    snprintf(launcher, sizeof launcher, "sh -c 'umask %03o; exec \"$@\"' sh", static_cast<unsigned>(mask));
+    std::string out;
+    std::string err;
+    EXPECT_EQ(run_game(game_dir_.path(), {}, out, err, launcher), 0) << out << err;
     struct stat st;
-    ASSERT_EQ(stat("data/bh.dat", &st), 0);
+    ASSERT_EQ(stat("data/bh.dat", &st), 0) << out;
     EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
   }
 }
