@@ -57,6 +57,14 @@ void close_pad(const Pad& pad) {
   }
 }
 
+// As a pad goes, SDL lets go of every button still held on it, before the
+// pad's removal comes: by then the pad is no longer attached. Such a
+// release is nobody's; the player let go of nothing.
+bool sent_as_it_went(SDL_JoystickID id) {
+  const Pad* pad = find_pad(id);
+  return pad != nullptr && !SDL_JoystickGetAttached(pad->joystick);
+}
+
 bool is_face_button(Uint8 button) {
   return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_X ||
          button == SDL_CONTROLLER_BUTTON_Y;
@@ -65,6 +73,8 @@ bool is_face_button(Uint8 button) {
 }  // namespace
 
 // Start acts when pressed, as a console's does; its release means nothing.
+// Neither does the release SDL sends for a button held as its pad went: it
+// starts nothing, flaps nothing and lets go of no latch.
 // A raw button of a pad the game has not opened (none such comes from SDL)
 // keeps the plain joystick's rule.
 PadRole pad_role(const SDL_Event& event) {
@@ -73,11 +83,12 @@ PadRole pad_role(const SDL_Event& event) {
       if (is_face_button(event.cbutton.button)) return PAD_FLAP_PRESS;
       return event.cbutton.button == SDL_CONTROLLER_BUTTON_START ? PAD_PAUSE : PAD_NONE;
     case SDL_CONTROLLERBUTTONUP:
+      if (sent_as_it_went(event.cbutton.which)) return PAD_NONE;
       return is_face_button(event.cbutton.button) ? PAD_FLAP_RELEASE : PAD_NONE;
     case SDL_JOYBUTTONDOWN:
       return is_controller(event.jbutton.which) ? PAD_NONE : PAD_FLAP_PRESS;
     case SDL_JOYBUTTONUP:
-      return is_controller(event.jbutton.which) ? PAD_NONE : PAD_FLAP_RELEASE;
+      return is_controller(event.jbutton.which) || sent_as_it_went(event.jbutton.which) ? PAD_NONE : PAD_FLAP_RELEASE;
     default:
       return PAD_NONE;
   }

@@ -13,7 +13,8 @@ enum PadRole { PAD_NONE, PAD_FLAP_PRESS, PAD_FLAP_RELEASE, PAD_PAUSE };
 // The role of `event`: PAD_NONE for anything that is not a pad's button.
 // An opened game controller's buttons also arrive as the raw joystick
 // buttons under it; those are PAD_NONE, so no press counts twice and the
-// raw button under Start does not flap.
+// raw button under Start does not flap. The release SDL sends for a button
+// still held as its pad goes is PAD_NONE too: nobody let go.
 PadRole pad_role(const SDL_Event& event);
 
 // Opens every pad attached now; one that cannot be opened is warned about

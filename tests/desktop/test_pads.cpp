@@ -301,4 +301,49 @@ TEST_F(Pads, UnpluggedDuringALiveRunPauses) {
   EXPECT_FALSE(game_paused()) << "after a death";
 }
 
+// As a pad goes, SDL lets go of every button still held on it, and those
+// releases come before the pad's removal: nobody let go. A button held on
+// the intro and then unplugged starts nothing; one held in flight flaps
+// nothing more and its latch stays as held, so neither kind of pad's
+// farewell counts as a player's release.
+TEST_F(Pads, AReleaseSentAsThePadGoesIsNobodys) {
+  struct Case {
+    const char* name;
+    SDL_JoystickType type;
+    int buttons;
+  };
+  const Case cases[] = {{"console pad", SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_BUTTON_MAX},
+                        {"unknown pad", SDL_JOYSTICK_TYPE_UNKNOWN, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SDL_JoystickID on_intro = plug(c.type, c.buttons);
+    run_frame();
+    SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(on_intro), 0, SDL_PRESSED);
+    run_frame();
+    SoundLog::clear();
+    unplug(on_intro);
+    for (int i = 0; i < 3; ++i) run_frame();
+    EXPECT_EQ(currentScreen, SCREEN_INTRO) << "the unplug started the run";
+    EXPECT_EQ(SoundLog::count(gFlap), 0);
+    EXPECT_EQ(open_pad_count(), 0);
+  }
+
+  // In flight: the held button's press flapped once, the unplug pauses the
+  // run (the player's pad went) and flaps nothing.
+  tap_space_frames();
+  ASSERT_EQ(run_state(), RUN_FLYING);
+  const SDL_JoystickID in_flight = plug_console_pad();
+  run_frame();
+  SoundLog::clear();
+  SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(in_flight), SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  run_frame();
+  EXPECT_EQ(SoundLog::count(gFlap), 1);
+  SoundLog::clear();
+  unplug(in_flight);
+  run_frame();
+  EXPECT_TRUE(game_paused());
+  EXPECT_TRUE(gFace->get_flapped()) << "the unplug let go of the held button";
+  EXPECT_EQ(SoundLog::count(gFlap), 0);
+}
+
 }  // namespace
