@@ -216,6 +216,17 @@ TEST_F(ObjFiles, ABestBelowZeroIsSavedOverByTheNextBest) {
   EXPECT_EQ(read_file("data/bh.dat"), bytes({1, 0, 0, 0}));
 }
 
+// What the README says of a best below 0: one warning, play from 0, and
+// the quit's save, new best or not, writes 0 over it at once.
+TEST_F(ObjFiles, ABestBelowZeroIsGoneAfterTheFirstQuit) {
+  write_file("data/bh.dat", bytes({0xFF, 0xFF, 0xFF, 0xFF}));
+  std::string out;
+  std::string err;
+  EXPECT_EQ(run_game(game_dir_.path(), {}, out, err), 0) << err;
+  EXPECT_EQ(out, "WARNING:  The data file 'data/bh.dat' holds no score (-1); starting from 0\n");
+  EXPECT_EQ(read_file("data/bh.dat"), bytes({0, 0, 0, 0}));
+}
+
 // Every score goes to the real file as four little-endian bytes and comes
 // back the same, whatever its bytes' high bits.
 TEST_F(ObjFiles, ScoresRoundTripThroughTheFile) {
