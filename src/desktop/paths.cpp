@@ -35,17 +35,39 @@ std::string with_slash(std::string path) {
   return path;
 }
 
-// SDL reads /proc/self/exe, so a symlink to the binary leads to the real
-// install.
-std::string installed_data_folder() {
+// The folder of the game's own executable, ending in "/"; empty, with a
+// warning, when it cannot be told. SDL reads /proc/self/exe, so a symlink to
+// the binary leads to the real install.
+std::string executable_folder() {
   char* base = SDL_GetBasePath();
   if (base == nullptr) {
     printf("WARNING:  Could not find the game's executable:  %s\n", SDL_GetError());
     return "";
   }
-  std::string dir = join_folder(base, BONKHEAD_DATA_RELATIVE);
+  std::string dir = base;
   SDL_free(base);
   return dir;
+}
+
+std::string installed_data_folder(const std::string& executable) {
+  return executable.empty() ? "" : join_folder(executable, BONKHEAD_DATA_RELATIVE);
+}
+
+// A game built from source and started from any folder: the build's binary
+// finds the data/ of the source tree it was built from, by the way from the
+// build folder to it. Only a data/ that lies in a source tree (beside its
+// CMakeLists.txt) counts, so a copy of the binary installed elsewhere never
+// takes some other folder for it; a package's binary has no such way.
+std::string source_tree_data_folder(const std::string& executable) {
+#ifdef BONKHEAD_SOURCE_DATA_RELATIVE
+  if (executable.empty()) return "";
+  const std::string dir = join_folder(executable, BONKHEAD_SOURCE_DATA_RELATIVE);
+  struct stat st;
+  if (is_folder(dir) && stat((dir + "../CMakeLists.txt").c_str(), &st) == 0 && S_ISREG(st.st_mode)) return dir;
+#else
+  (void)executable;
+#endif
+  return "";
 }
 
 const char* home_folder() {
@@ -91,7 +113,9 @@ std::string working_data_folder() {
 }  // namespace
 
 // The installed data comes before the working directory, so an installed
-// game started inside a source tree still never writes there.
+// game started inside a source tree still never writes there. The source
+// tree found from the build's binary comes last: a game started in a
+// source tree plays with that tree's data, as it always has.
 bool find_folders() {
   const char* chosen = getenv(DATA_DIR_ENV);
   if (chosen != nullptr && chosen[0] != '\0') {
@@ -99,10 +123,16 @@ bool find_folders() {
     if (is_folder(dir)) return use_installed_data(dir);
     printf("ERROR:  No game data in '%s' (%s)\n", dir.c_str(), DATA_DIR_ENV);
   } else {
-    std::string installed = installed_data_folder();
+    const std::string executable = executable_folder();
+    std::string installed = installed_data_folder(executable);
     if (!installed.empty() && is_folder(installed)) return use_installed_data(installed);
     if (is_folder("data")) {
       data_dir = user_dir = config_dir = "data/";
+      return true;
+    }
+    const std::string source = source_tree_data_folder(executable);
+    if (!source.empty()) {
+      data_dir = user_dir = config_dir = source;
       return true;
     }
     if (!installed.empty()) printf("ERROR:  No game data in '%s' (beside the executable)\n", installed.c_str());

@@ -2,7 +2,8 @@
 //
 // The build's own binary started in the source tree reads and writes data/
 // in the working directory, as it always has, and keeps its settings there
-// too. An installed game reads its data from the folder it was installed
+// too; started from any other folder, it does the same in the data/ of the
+// source tree it was built from. An installed game reads its data from the folder it was installed
 // with, found from its own executable, keeps the best score in the player's
 // data folder ($XDG_DATA_HOME/bonkhead) and the settings in the player's
 // config folder ($XDG_CONFIG_HOME/bonkhead); it writes nowhere else.
@@ -20,8 +21,9 @@ constexpr const char* DATA_DIR_ENV = "BONKHEAD_DATA_DIR";
 // init. The data folder is, in this order: the folder BONKHEAD_DATA_DIR
 // names when it is set (and then nothing else); the data installed beside
 // the executable; data/ in the working directory, the source tree, whose
-// score stays in data/. Otherwise the score folder is the player's, made as
-// needed. Prints one line per place looked at and returns false when none
+// score stays in data/; for the build's own binary, the data/ of the source
+// tree it was built from, found from the binary's folder, whose score stays
+// there too. Otherwise the score folder is the player's, made as needed. Prints one line per place looked at and returns false when none
 // holds the data, or when the player has no home folder.
 bool find_folders();
 

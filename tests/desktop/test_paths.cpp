@@ -337,6 +337,53 @@ TEST(PathsRun, EachLayoutFindsItsDataAndWritesOnlyItsScoreFile) {
   }
 }
 
+// The build's own binary plays from any folder it is started in: it finds
+// the data/ of the source tree it was built from, by the way from its own
+// folder, and keeps the best score there as a game started in the tree
+// does. A copy of the scratch tree stands in for the real one, whose files
+// stay untouched. Without the tree's CMakeLists.txt beside that data/ it is
+// no source tree, and the start fails with the lines it always printed.
+TEST(PathsRun, TheBuildsBinaryFindsItsSourceTreeFromAnyFolder) {
+  std::string way = BONKHEAD_SOURCE_DATA_RELATIVE;
+  std::string bin_folder;
+  while (way.rfind("../", 0) == 0) {
+    way = way.substr(3);
+    bin_folder += "/build";
+  }
+  ASSERT_FALSE(bin_folder.empty()) << "the build folder lies inside the source tree's data/?";
+  for (bool in_a_tree : {true, false}) {
+    SCOPED_TRACE(in_a_tree ? "in a source tree" : "no CMakeLists.txt beside the data");
+    Layout layout;
+    ASSERT_TRUE(layout.make());
+    const std::string& root = layout.root;
+    layout.put_data(way);
+    const std::string data = root + "/" + way;
+    if (in_a_tree) write_file(fs::path(data).parent_path().string() + "/CMakeLists.txt", "");
+    fs::create_directories(root + bin_folder);
+    const std::string bin = root + bin_folder + "/bonkhead";
+    fs::copy_file(BONKHEAD_BIN, bin);
+    const std::string score = data + "/bh.dat";
+
+    GameRun run = run_in(bin, root + "/start", {{"HOME", root + "/home"}}, score, layout.logs);
+    if (in_a_tree) {
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_EQ(lines_of(run.out), (std::vector<std::string>{"WARNING:  Could not read from data file '" + score + "' ",
+                                                             "Created file '" + score + "'"}));
+      EXPECT_EQ(read_file(score), std::string(4, '\0'));
+    } else {
+      EXPECT_EQ(run.status, 1);
+      const std::string beside = fs::path(bin).parent_path().string();
+      EXPECT_EQ(lines_of(run.out),
+                (std::vector<std::string>{
+                    "ERROR:  No game data in '" + join_folder(beside, BONKHEAD_DATA_RELATIVE) + "' (beside the executable)",
+                    "ERROR:  No game data in '" + root + "/start/data/' (the working directory)",
+                    "ERROR:  Could not find the game data; set BONKHEAD_DATA_DIR to its folder",
+                    "ERROR:  Could not find the game's folders"}));
+      EXPECT_FALSE(fs::exists(score));
+    }
+  }
+}
+
 // With neither HOME nor XDG_DATA_HOME the installed game finds the
 // account's home in the password database and keeps its best score there.
 // That is the real home of whoever runs the tests: a best score already
