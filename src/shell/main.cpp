@@ -12,6 +12,7 @@
 #include "paths.h"
 #include "render.h"
 #include "rest.h"
+#include "start_report.h"
 #include "update.h"
 #include "util.h"
 
@@ -21,22 +22,28 @@ int main(int argc, char* argv[]) {
   int r = check_args(argc, argv);
   if (r == -1) return 0;
   if (r > 0) return r;
+  keep_start_lines();
   if (!find_folders()) {
     puts("ERROR:  Could not find the game's folders");
+    show_start_failure();
     return 1;
   }
   if (!init()) {
     puts("ERROR:  Could not init");
+    show_start_failure();
     return 1;
   }
   if (!load_media()) {
     puts("ERROR:  Could not load media");
+    show_start_failure();
     return 1;
   }
   if (Mix_PlayMusic(gMusic, -1) == -1) {
     printf("ERROR:  Unable to play music:  %s\n", SDL_GetError());
+    show_start_failure();
     return 1;
   }
+  end_start_lines();
   SDL_Event event;
   gPacer.start(window_refresh_rate(), gLimitFPS);
   rest_start();
