@@ -1,5 +1,6 @@
 #include "file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -74,6 +75,22 @@ std::string resolve_links(std::string path) {
   return path;
 }
 
+// What mkstemp makes of the end of a temporary file's name: six letters or
+// digits.
+constexpr const char* TEMPORARY_SUFFIX = ".XXXXXX";
+constexpr size_t TEMPORARY_LETTERS = 6;
+
+bool is_temporary_of(const std::string& name, const std::string& file) {
+  if (name.size() != file.size() + 1 + TEMPORARY_LETTERS || name.compare(0, file.size(), file) != 0 ||
+      name[file.size()] != '.')
+    return false;
+  for (size_t i = file.size() + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
 std::string folder_of(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -90,12 +107,18 @@ constexpr useconds_t LOCK_PAUSE_US = 10000;
 // a lock on the folder, not on the file, because the save replaces the
 // file, and a lock on the old file would not stop a second save that opens
 // the new one. A file system without locks lets the save go on unlocked.
-// -1 when the folder cannot be opened or stays locked.
-int lock_folder(const std::string& folder) {
+// -1 when the folder cannot be opened or stays locked; `locked` tells
+// whether the lock is really held. `tries` bounds the wait, LOCK_PAUSE_US
+// a try.
+int lock_folder(const std::string& folder, bool* locked = nullptr, int tries = LOCK_TRIES) {
+  if (locked != nullptr) *locked = false;
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
-  for (int tries = 0; tries < LOCK_TRIES; ++tries) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  for (int tried = 0; tried < tries; ++tried) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (locked != nullptr) *locked = true;
+      return fd;
+    }
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return fd;
     usleep(LOCK_PAUSE_US);
@@ -199,7 +222,7 @@ bool save_locked(const std::string& target, int folder, std::string bytes, size_
       return false;
     }
   }
-  std::string temp = target + ".XXXXXX";
+  std::string temp = target + TEMPORARY_SUFFIX;
   const int fd = mkstemp(&temp[0]);
   bool ok = false;
   if (fd >= 0) {
@@ -241,3 +264,38 @@ bool save_file(const std::string& path, const std::string& bytes, size_t limit, 
 }
 
 ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size) { return read_start(path, bytes, size); }
+
+// A save holds the folder's lock from the making of its temporary file to
+// its rename or removal, so while this holds it, every temporary file there
+// was left by a save that never finished: a copy of the game killed or
+// crashed halfway. The lock is tried once, so a start never waits for it:
+// without it (another copy saving just then, a file system without locks)
+// nothing is known, and nothing is removed until a later start. Only
+// what looks like nothing but such a file goes: a regular file of this
+// user's, named as a save names it, small enough to be what the save was
+// writing and older than this start.
+int remove_stale_temporaries(const std::string& path, size_t limit, time_t before) {
+  const std::string target = resolve_links(path);
+  const std::string folder = folder_of(target);
+  const size_t slash = target.rfind('/');
+  const std::string file = slash == std::string::npos ? target : target.substr(slash + 1);
+  bool locked = false;
+  const int lock = lock_folder(folder, &locked, 1);
+  if (lock < 0) return 0;
+  int removed = 0;
+  DIR* dir = locked ? fdopendir(dup(lock)) : nullptr;
+  if (dir != nullptr) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (!is_temporary_of(name, file)) continue;
+      struct stat st;
+      if (fstatat(lock, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+          st.st_uid != geteuid() || static_cast<size_t>(st.st_size) > limit || st.st_mtime >= before)
+        continue;
+      if (unlinkat(lock, name.c_str(), 0) == 0) ++removed;
+    }
+    closedir(dir);
+  }
+  ::close(lock);
+  return removed;
+}

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -42,3 +43,13 @@ ssize_t read_file_start(const char* path, unsigned char* bytes, size_t size);
 // folder on the way is missing: where save_file makes a fresh file, so a
 // reader that finds this may leave the file to the next save.
 bool is_missing(int error);
+
+// Removes what saves to `path` left behind when the game was killed or
+// crashed halfway through one: the temporary files save_file makes beside
+// the file it saves (the file's name, a dot and six letters or digits)
+// that are this user's regular files of at most `limit` bytes, last
+// changed before `before`. Only under the save's lock, so that no save of
+// another copy of the game is under way: a file one is writing stays. When
+// the lock is not free at once, nothing is removed and nothing waits.
+// Returns how many went.
+int remove_stale_temporaries(const std::string& path, size_t limit, time_t before);

@@ -28,9 +28,8 @@ bool Files::open_file(const char* path, const char* mode) {
 
 namespace {
 
-// The file holds the score as four little-endian bytes, whatever the host.
-constexpr size_t SCORE_SIZE = 4;
-
+// The file holds the score as four little-endian bytes (SCORE_SIZE),
+// whatever the host.
 std::string encode_score(int value) {
   std::uint32_t v;
   std::memcpy(&v, &value, sizeof v);

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+// The score file's size: the best as four little-endian bytes.
+constexpr size_t SCORE_SIZE = 4;
+
 // What one look at the score file, under the save's lock, found and did.
 struct BestLook {
   bool ok = false;     // looked at, and saved where a save was asked for

@@ -4,11 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "buildings.h"
 #include "bushes.h"
 #include "clouds.h"
 #include "face.h"
+#include "file_writer.h"
 #include "files.h"
 #include "ground.h"
 #include "hud.h"
@@ -19,6 +21,7 @@
 #include "paths.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "settings.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
@@ -168,12 +171,28 @@ bool make_prompt() {
          load_text_into(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow");
 }
 
+namespace {
+
+// A save cut short (the game killed, a crash, a power cut) leaves its
+// temporary file beside the score or the settings; each start clears away
+// those left before it. Never waits: a copy saving at this moment keeps its
+// lock, and what is left goes at a later start.
+void remove_stale_saves() {
+  const time_t start = time(nullptr);
+  remove_stale_temporaries(gFiles->get_data_path(), SCORE_SIZE, start);
+  const std::string prefs = settings_file();
+  if (!prefs.empty()) remove_stale_temporaries(prefs, SETTINGS_MAX_BYTES, start);
+}
+
+}  // namespace
+
 // Never fails: without a score file (or with one too short to hold a
 // score) the game starts from 0 and makes the file; without a writable one
 // it still plays and tries again at exit. A file that is there but cannot
 // be read is left alone.
 bool load_files() {
   gFiles = new Files();
+  remove_stale_saves();
   if (!gFiles->read_score() && !gFiles->is_unreadable() && gFiles->write_score()) {
     printf("Created file '%s'\n", gFiles->get_data_path());
   }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +120,44 @@ TEST_F(FileWriter, AFirstSaveLeavesTheUmaskOfOtherThreadsAlone) {
   EXPECT_TRUE(loose.empty()) << loose.size() << " files made beside the saves with another mode, the first "
                              << loose.front();
   EXPECT_GT(files_made.load(), 0);
+}
+
+// Only what a killed save can have left goes: a small regular file named
+// as a save names its temporary file, older than the start. Anything else
+// beside the score stays, whatever it is called.
+TEST_F(FileWriter, OnlyALeftoverOfASaveIsRemoved) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool newer;  // changed at or after the start
+    bool gone;
+  };
+  const Case cases[] = {
+      {"saved.a1B2c3", "old", false, true},  {"saved.ZZZZZZ", "", false, true},
+      {"saved.a1B2c", "old", false, false},  {"saved.a1B2c3d", "old", false, false},
+      {"saved.a1-2c3", "old", false, false}, {"saved.a1B2c3.keep", "old", false, false},
+      {"other.a1B2c3", "old", false, false}, {"saved.q9W8e7", std::string(17, 'x'), false, false},
+      {"saved.n0W1st", "old", true, false},
+  };
+  const time_t start = time(nullptr);
+  for (const Case& c : cases) {
+    write_file(c.name, c.bytes);
+    if (!c.newer) {
+      const struct timespec then[2] = {{start - 60, 0}, {start - 60, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, c.name, then, 0), 0);
+    }
+  }
+  ASSERT_EQ(symlink("saved", "saved.L1nk00"), 0);
+  ASSERT_EQ(mkdir("saved.F0lder", 0700), 0);
+  EXPECT_EQ(remove_stale_temporaries("saved", 16, start), 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat st;
+    EXPECT_EQ(lstat(c.name, &st) != 0, c.gone);
+  }
+  struct stat st;
+  EXPECT_EQ(lstat("saved.L1nk00", &st), 0);
+  EXPECT_EQ(lstat("saved.F0lder", &st), 0);
 }
 
 }  // namespace
