@@ -374,11 +374,11 @@ TEST(PathsRun, TheBuildsBinaryFindsItsSourceTreeFromAnyFolder) {
       EXPECT_EQ(run.status, 1);
       const std::string beside = fs::path(bin).parent_path().string();
       EXPECT_EQ(lines_of(run.out),
-                (std::vector<std::string>{
-                    "ERROR:  No game data in '" + join_folder(beside, BONKHEAD_DATA_RELATIVE) + "' (beside the executable)",
-                    "ERROR:  No game data in '" + root + "/start/data/' (the working directory)",
-                    "ERROR:  Could not find the game data; set BONKHEAD_DATA_DIR to its folder",
-                    "ERROR:  Could not find the game's folders"}));
+                (std::vector<std::string>{"ERROR:  No game data in '" + join_folder(beside, BONKHEAD_DATA_RELATIVE) +
+                                              "' (beside the executable)",
+                                          "ERROR:  No game data in '" + root + "/start/data/' (the working directory)",
+                                          "ERROR:  Could not find the game data; set BONKHEAD_DATA_DIR to its folder",
+                                          "ERROR:  Could not find the game's folders"}));
       EXPECT_FALSE(fs::exists(score));
     }
   }
