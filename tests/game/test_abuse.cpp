@@ -484,13 +484,15 @@ std::map<std::string, std::string> tree_of(const std::string& dir) {
 
 // The real program with each hostile score file: what it says, its exit
 // status, the score file it leaves, and that it writes nothing else (no
-// temporary file left in data/, nothing new anywhere in its directory).
+// temporary file left in data/, nothing new anywhere in its directory) and
+// removes nothing but what a crashed save left.
 TEST(AbuseScoreFile, RealGameWithHostileScoreFiles) {
   struct Case {
     const char* name;
     std::string setup;  // shell commands run in data/ before the game
     std::string out;    // everything the game prints
     std::string after;  // the score file's bytes after exit
+    std::string removed = "";  // a path under the directory that the start removes
   };
   const std::string zero(4, '\0');
   const std::string forty_two("\x2A\0\0\0", 4);
@@ -505,9 +507,12 @@ TEST(AbuseScoreFile, RealGameWithHostileScoreFiles) {
       {"a directory", "mkdir bh.dat && echo keep > bh.dat/keep", kReadWarning + kWriteWarning, ""},
       // The temporary file of a crashed save, named as a save names its
       // own and holding another score, is neither read nor in the way of
-      // the next save (which cuts the file to four bytes), and stays.
+      // the next save (which cuts the file to four bytes); left before
+      // this start, the start removes it.
       {"left-over temporary file",
-       "printf '\\052\\0\\0\\0\\011' > bh.dat && printf '\\143\\0\\0\\0' > \"$(mktemp bh.dat.XXXXXX)\"", "", forty_two},
+       "printf '\\052\\0\\0\\0\\011' > bh.dat && printf '\\143\\0\\0\\0' > bh.dat.Crash1 && "
+       "touch -d '1 minute ago' bh.dat.Crash1",
+       "", forty_two, "data/bh.dat.Crash1"},
   };
   std::vector<std::string> dirs;
   std::vector<std::map<std::string, std::string>> before;
@@ -529,7 +534,11 @@ TEST(AbuseScoreFile, RealGameWithHostileScoreFiles) {
     } else {
       EXPECT_EQ(read_file(score), c.after);
     }
-    EXPECT_EQ(tree_of(dirs[i]), before[i]) << "something else was written";
+    std::map<std::string, std::string> want = before[i];
+    if (!c.removed.empty()) {
+      EXPECT_EQ(want.erase(c.removed), 1u);
+    }
+    EXPECT_EQ(tree_of(dirs[i]), want) << "something else was written";
     remove_tree(dirs[i]);
   }
 }
