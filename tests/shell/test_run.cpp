@@ -60,9 +60,8 @@ TEST_F(ObjRun, IntroHovers) {
   }
   EXPECT_EQ(high, start_y);
   EXPECT_EQ(low, start_y + 35);
-  int flaps = SoundLog::count(gFlap);
-  EXPECT_GE(flaps, 9);
-  EXPECT_LE(flaps, 11);
+  // The first flap comes as the speed first reaches 5, 15 frames in.
+  EXPECT_EQ(SoundLog::count(gFlap), 10);
   EXPECT_EQ(currentScreen, SCREEN_INTRO);
   EXPECT_TRUE(gPipes->get_pairs().empty());
   EXPECT_TRUE(gFace->is_alive());
