@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "collision.h"
@@ -445,6 +446,17 @@ TEST_F(ObjRun, WindowSizeChangeLaysOutForTheNewSize) {
   EXPECT_EQ(gHud->get_pos_y(), 480 + (120 - gHud->get_height()) / 2);
   EXPECT_EQ(gHud->get_score(), 0);
   EXPECT_EQ(currentScreen, SCREEN_MAIN);
+  // A window twice the world's size draws the world twice as large: the
+  // score's digits are made again at that scale, sharp, and again at 1
+  // when the window is back to its size.
+  for (const auto& [w, h, scale] : {std::tuple{2560, 1440, 2}, std::tuple{1280, 720, 1}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    push_resize(w, h);
+    run_frame();
+    ASSERT_EQ(gWorldScale, scale);
+    ASSERT_NE(gHud->get_texture(), nullptr);
+    EXPECT_EQ(gHud->get_texture()->get_density(), scale);
+  }
 }
 
 // One reset in four flips day and night; stars exist exactly at night,
