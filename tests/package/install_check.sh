@@ -106,7 +106,7 @@ check_layout() {
   # Debian's layout under /usr.
   install_copy "$tmp/copy" "$tmp/debian" "$tmp/debian-root" /usr -DCMAKE_INSTALL_PREFIX=/usr -DBONKHEAD_DEBIAN_LAYOUT=ON
   { cat "$common"; echo games/bonkhead; echo share/man/man6/bonkhead.6.gz
-    echo share/doc/bonkhead/copyright; echo share/doc/bonkhead/changelog.gz
+    echo share/doc/bonkhead/copyright; echo share/doc/bonkhead/changelog.gz; echo share/lintian/overrides/bonkhead
     data_files "$src" | sed 's|^|share/games/bonkhead/|'; } >"$tmp/expected"
   same_files "$tmp/debian-root/usr" "$tmp/expected" "Debian layout"
   [ "$(data_relative "$tmp/debian")" = ../share/games/bonkhead ] || fail "Debian layout: data at '$(data_relative "$tmp/debian")' from the game"
