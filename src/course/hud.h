@@ -29,6 +29,7 @@ class Hud {
   void free_textures();
   // Where the number is drawn: at its place, moved and shrunk to fit.
   SDL_Rect drawn() const;
+  const Texture* get_texture() const { return text_texture; }
 
  private:
   int pos_x, pos_y;

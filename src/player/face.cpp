@@ -147,6 +147,11 @@ int Face::coming_lift() const {
   return std::clamp(next, -max_lift, max_lift);
 }
 
+// On the ground an update keeps the face there, while gravity takes the
+// speed to its bound and the tilt follows two degrees a frame: the face
+// lies still once both are there.
+bool Face::lies_still() const { return !alive && pos_y == bHeight - height && lift >= max_lift && angle == lift; }
+
 // The tilt follows the speed two degrees per frame.
 void Face::update() {
   lift = coming_lift();

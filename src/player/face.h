@@ -46,6 +46,9 @@ class Face {
   void live() { alive = true; }
   bool is_alive() const { return alive; }
   double get_angle() const { return angle; }
+  // Dead on the ground, its speed and tilt at their ends: an update
+  // changes nothing that it shows.
+  bool lies_still() const;
   void flap();
   void kill();
 

@@ -34,6 +34,8 @@ class Stars {
   };
 
   void draw(const Batch& batch, const std::vector<SDL_Point>& points);
+  // Appends a star of palette entry `color`.
+  void place_star(int x, int y, int color);
 
   std::vector<StarStruct> stars;
   std::vector<Batch> batches;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "menu.h"
 #include "note.h"
 #include "run.h"
 #include "util.h"
@@ -14,14 +15,21 @@ namespace {
 std::atomic<bool> picture_event{false};
 bool watching = false;
 
-// What a paused, visible window shows, beyond what the events change.
+// What a resting, visible window shows, beyond what the events change:
+// whether it stands still (a pause shows its sign), the note, the size, and
+// the best score that a save may bring back from the file while the panel
+// rests (the score display's and the panel's, with its mark).
 struct Look {
-  bool paused = false;
+  bool still = false;
   Uint64 note = 0;
   int width = 0;
   int height = 0;
+  int best = 0;
+  int panel_best = 0;
+  bool panel_mark = false;
   bool operator==(const Look& o) const {
-    return paused == o.paused && note == o.note && width == o.width && height == o.height;
+    return still == o.still && note == o.note && width == o.width && height == o.height && best == o.best &&
+           panel_best == o.panel_best && panel_mark == o.panel_mark;
   }
 };
 
@@ -30,7 +38,16 @@ Look drawn;
 // hidden: the next frame that can be seen is drawn whatever it shows.
 bool screen_current = false;
 
-Look look_now(Uint32 now) { return Look{game_still(), note_look(now), gWidth, gHeight}; }
+Look look_now(Uint32 now) {
+  const bool panel = gMenu != nullptr;
+  return Look{game_still(),
+              note_look(now),
+              gWidth,
+              gHeight,
+              gHighScore,
+              panel ? gMenu->get_best_shown() : 0,
+              panel && gMenu->shows_new_best()};
+}
 
 bool window_visible() {
   if (gWindow == nullptr) return false;
@@ -42,8 +59,9 @@ int SDLCALL watch(void*, SDL_Event* event) {
   return 0;
 }
 
-// Whether a paused, visible window must be drawn now. Clears the event flag.
-bool paused_picture_changed() {
+// Whether a resting, visible window must be drawn now. Clears the event
+// flag.
+bool resting_picture_changed() {
   const bool event = picture_event.exchange(false, std::memory_order_relaxed);
   return event || !screen_current || !(look_now(SDL_GetTicks()) == drawn);
 }
@@ -90,9 +108,10 @@ bool event_can_change_picture(const SDL_Event& event) {
   }
 }
 
-// Still: a paused run, or an intro that nobody looks at (unfocused, it is
-// still seen, but nothing on it moves).
-bool game_at_rest() { return game_still() || !window_visible(); }
+// Resting: a paused run, an intro that nobody looks at (unfocused, it is
+// still seen, but nothing on it moves), or the panel at rest over a face
+// that lies still.
+bool game_at_rest() { return game_resting() || !window_visible(); }
 
 Uint32 rest_wait_ms(Uint32 now, bool visible) {
   if (!visible) return REST_MAX_WAIT_MS;
@@ -102,8 +121,8 @@ Uint32 rest_wait_ms(Uint32 now, bool visible) {
 bool rest_wait() {
   if (!game_at_rest()) return false;
   const bool visible = window_visible();
-  if (visible && (!screen_current || picture_event.load(std::memory_order_relaxed) ||
-                  !(look_now(SDL_GetTicks()) == drawn))) {
+  if (visible &&
+      (!screen_current || picture_event.load(std::memory_order_relaxed) || !(look_now(SDL_GetTicks()) == drawn))) {
     return false;
   }
   const Uint32 ms = rest_wait_ms(SDL_GetTicks(), visible);
@@ -118,8 +137,8 @@ bool rest_frame_needed() {
     screen_current = false;
     return false;
   }
-  if (!game_still()) return true;
-  return paused_picture_changed();
+  if (!game_resting()) return true;
+  return resting_picture_changed();
 }
 
 void rest_drawn() {

@@ -1,11 +1,12 @@
 // Rest: a game that shows nothing new draws nothing. While a run is paused
-// or the intro stands still without the focus, and whenever the window
-// cannot be seen (hidden or minimised, on any
-// screen), the frame loop waits for events instead of drawing the same
-// picture again and again, and draws when something on screen changes: an
-// input, a window event (shown, exposed, resized), another note or a step
-// of its fade, the end of the pause. A hidden window draws nothing at all;
-// the game takes no update step until it can be seen again.
+// or the intro stands still without the focus, while the panel is at rest
+// over a face that lies still, and whenever the window cannot be seen
+// (hidden or minimised, on any screen), the frame loop waits for events
+// instead of drawing the same picture again and again, and draws when
+// something on screen changes: an input, a window event (shown, exposed,
+// resized), another note or a step of its fade, a best score that a save
+// brought back, the end of the pause. A hidden window draws nothing at
+// all; the game takes no update step until it can be seen again.
 //
 // The loop asks at the top of each frame (rest_wait), again after the
 // frame's events (rest_frame_needed), and says when it has presented
@@ -24,7 +25,8 @@ void rest_start();
 // Removes the watch; before SDL goes.
 void rest_stop();
 
-// A paused run, a still intro, or a window that cannot be seen.
+// A paused run, a still intro, a panel at rest over a face that lies
+// still, or a window that cannot be seen.
 bool game_at_rest();
 
 // At the top of a frame: while the game rests and the picture on screen is
@@ -35,7 +37,7 @@ bool rest_wait();
 
 // After the frame's events: whether the frame must be stepped, drawn and
 // presented. Always when the game is not at rest; never while the window
-// cannot be seen; while still, when something on screen changed.
+// cannot be seen; while resting, when something on screen changed.
 bool rest_frame_needed();
 
 // After the present: what the screen shows now.

@@ -16,25 +16,27 @@ namespace {
 // A run that flies or waits keeps going through a size change, laid out
 // anew; one that had started is then paused, so the player picks it up
 // when ready. A dead face goes on falling and its panel sliding whatever
-// the window does.
+// the window does. Once it lies still under the panel at rest nothing on
+// screen moves, so the loop rests there as it does in a pause, while the
+// music plays on.
 // clang-format off
 const RunRow TABLE[RUN_STATE_COUNT] = {
     // name     press         release     P / Start    Escape      size change          away
     {"intro", MOVE_LATCH, MOVE_START, MOVE_NONE, MOVE_QUIT, MOVE_REBUILD, MOVE_NONE,
-     // steps    still  still away  mouse  overlays
-     STEPS_HOVER, false, true, false, OVERLAY_INTRO},
+     // steps    still  still away  rests  mouse  overlays
+     STEPS_HOVER, false, true, false, false, OVERLAY_INTRO},
     {"ready", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT, MOVE_PAUSE,  //
-     STEPS_HOVER, false, false, false, OVERLAY_PROMPT},
+     STEPS_HOVER, false, false, false, false, OVERLAY_PROMPT},
     {"flying", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE,  //
-     STEPS_ALL, false, false, true, 0},
+     STEPS_ALL, false, false, false, true, 0},
     {"held", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE,  //
-     STEPS_NONE, false, false, false, 0},
+     STEPS_NONE, false, false, false, false, 0},
     {"paused", MOVE_FLY, MOVE_NONE, MOVE_RESUME, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
-     STEPS_NONE, true, false, false, OVERLAY_PAUSE_SIGN | OVERLAY_BENEATH},
+     STEPS_NONE, true, false, false, false, OVERLAY_PAUSE_SIGN | OVERLAY_BENEATH},
     {"dead", MOVE_LATCH, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
-     STEPS_ALL, false, false, false, 0},
+     STEPS_ALL, false, false, false, false, 0},
     {"panel", MOVE_RESTART, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
-     STEPS_ALL, false, false, false, 0},
+     STEPS_ALL, false, false, true, false, 0},
 };
 // clang-format on
 
@@ -239,6 +241,8 @@ bool game_paused() { return seen() == RUN_PAUSED; }
 bool getting_ready() { return run_beneath() == RUN_READY; }
 
 bool game_still() { return still_now(); }
+
+bool game_resting() { return still_now() || (row().rests && gFace != nullptr && gFace->lies_still()); }
 
 RunSteps run_steps() { return still_now() ? STEPS_NONE : row().steps; }
 

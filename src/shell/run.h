@@ -61,6 +61,7 @@ struct RunRow {
   RunSteps steps;
   bool still;            // nothing steps, sounds hold, the loop rests
   bool still_when_away;  // so while the window is out of the player's eye
+  bool rests;            // the loop rests once the face lies still; the sounds play on
   bool holds_mouse;      // play captures the mouse (where G allows it)
   unsigned overlays;
 };
@@ -106,6 +107,11 @@ bool getting_ready();
 // Nothing moves and no sound plays: a pause, or the intro in a window that
 // is out of the player's eye.
 bool game_still();
+// Nothing on screen changes by itself, so the loop may wait for events and
+// draw only what changes (rest.h): the game stands still, or the state
+// rests and its face lies still (the panel at rest over a dead face that
+// has stopped tilting).
+bool game_resting();
 // What steps now (STEPS_NONE while still).
 RunSteps run_steps();
 // The overlays to draw now.

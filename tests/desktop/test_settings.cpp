@@ -162,9 +162,9 @@ TEST(SettingsText, WindowLinesRoundTripAndRefuseNonsense) {
   ASSERT_TRUE(parse_settings("window_size = 320 x 240\n", back, bad));
   EXPECT_EQ(back.window_w, 320);
   EXPECT_FALSE(back.window_placed);
-  for (const char* text : {"window_size = 0x600\n", "window_size = 800\n", "window_size = 800x-6\n",
-                           "window_size = 99999x600\n", "window_position = 1,2,3\n", "window_position = a,b\n",
-                           "window_size = 800x600 on\n"}) {
+  for (const char* text :
+       {"window_size = 0x600\n", "window_size = 800\n", "window_size = 800x-6\n", "window_size = 99999x600\n",
+        "window_position = 1,2,3\n", "window_position = a,b\n", "window_size = 800x600 on\n"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(parse_settings(text, back, bad));
   }
@@ -477,13 +477,16 @@ TEST_F(SettingsFile, WindowOpensWhereItWasWithinTheDisplays) {
       {"nothing kept", "", one, {undefined, undefined, 1280, 720}},
       {"size and place", "window_size = 800x600\nwindow_position = 50,50\n", one, {50, 50, 800, 600}},
       {"size alone", "window_size = 800x600\n", one, {undefined, undefined, 800, 600}},
-      {"off every display", "window_size = 800x600\nwindow_position = 5000,50\n", one,
+      {"off every display",
+       "window_size = 800x600\nwindow_position = 5000,50\n",
+       one,
        {undefined, undefined, 800, 600}},
-      {"half off the edge", "window_size = 800x600\nwindow_position = 1900,50\n", one,
+      {"half off the edge",
+       "window_size = 800x600\nwindow_position = 1900,50\n",
+       one,
        {undefined, undefined, 800, 600}},
       {"on the second display", "window_size = 800x600\nwindow_position = 2000,50\n", two, {2000, 50, 800, 600}},
-      {"larger than its display", "window_size = 3000x2000\nwindow_position = 2000,0\n", two,
-       {2000, 0, 1280, 1024}},
+      {"larger than its display", "window_size = 3000x2000\nwindow_position = 2000,0\n", two, {2000, 0, 1280, 1024}},
       {"larger than the one display", "window_size = 3000x2000\n", one, {undefined, undefined, 1920, 1080}},
   };
   for (const Case& c : cases) {
@@ -531,9 +534,9 @@ TEST(SettingsMerge, ChangesOnlyTheLinesOfTheChangedSettings) {
   };
   const std::vector<Case> cases = {
       {"comments, unknown names and other settings kept",
-       "# mine\nvolume = 7\nmusic = on\n  # music = on\nsounds = off\n",
+       "# mine\nvolume = 7\nmusic = on\n  # music = on\ncolour = teal\nsounds = off\nlater_option=on\n",
        {{"music", "off"}},
-       "# mine\nvolume = 7\nmusic = off\n  # music = on\nsounds = off\n"},
+       "# mine\nvolume = 7\nmusic = off\n  # music = on\ncolour = teal\nsounds = off\nlater_option=on\n"},
       {"written in our own form, with the line's end",
        "  MUSIC=On\r\nsounds = on\r\n",
        {{"music", "off"}},

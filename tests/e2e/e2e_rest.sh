@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A game at rest costs next to nothing: the real game in a real X window,
 # its CPU time (all threads) measured in one run over a stretch of play, of
-# a pause and of a hidden window, and of a hidden intro. Paused it must use
-# at most a tenth of what play used; hidden at most 2 % of a core. The
-# picture stays what it was: the paused window drawn again after it was
-# hidden is the same to the pixel.
+# a pause and of a hidden window, and of a hidden intro; then, in a second
+# game that nobody flies, of the panel at rest over the dead face. Paused,
+# and on the panel at rest, it must use at most a tenth of what play used;
+# hidden at most 2 % of a core. The picture stays what it was: the paused
+# window drawn again after it was hidden is the same to the pixel, and a
+# press on the panel at rest still restarts.
 # Usage: e2e_rest.sh BONKHEAD_BINARY SOURCE_DIR PRESENT_COUNTER
 set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
@@ -100,8 +102,27 @@ wait_frames 1 "$shown_at"
 wait_rest "paused after being shown"
 shot paused-after
 
-echo "CPU, % of a core over ${SECONDS_EACH} s: play $play, paused $paused, paused and hidden $hidden, hidden intro $intro_hidden (load $(cut -d' ' -f1-3 /proc/loadavg))"
 [ "$(frames_now)" -gt "$frames_before_pause" ] || fail "no frame drawn after the pause"
+
+# The panel: a game that nobody flies starts, its face falls to the ground
+# and dies, the panel slides in and the face stops tilting.
+kill "$GAME_PID"
+wait "$GAME_PID" || true
+BONKHEAD_SEED=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy BONKHEAD_PRESENT_LIVE="$WORK/frames" \
+  LD_PRELOAD="$COUNTER" "$BIN" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+GAME_PID=$!
+game_window "$GAME_PID" || fail "no second game window: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+wait_frames 30
+xdotool windowfocus --sync "$WID" || true
+xdotool key --window "$WID" space
+wait_rest "the panel at rest"
+panel=$(cpu_share)
+restart_from=$(frames_now)
+xdotool key --window "$WID" space
+wait_frames 30 "$restart_from"
+
+echo "CPU, % of a core over ${SECONDS_EACH} s: play $play, paused $paused, paused and hidden $hidden, hidden intro $intro_hidden, panel at rest $panel (load $(cut -d' ' -f1-3 /proc/loadavg))"
+awk -v p="$panel" -v play="$play" 'BEGIN {exit !(p <= play / 10)}' || fail "the panel at rest used $panel % of a core, play $play %"
 awk -v p="$paused" -v play="$play" 'BEGIN {exit !(p <= play / 10)}' || fail "paused used $paused % of a core, play $play %"
 awk -v h="$hidden" 'BEGIN {exit !(h <= 2)}' || fail "paused and hidden used $hidden % of a core"
 awk -v h="$intro_hidden" 'BEGIN {exit !(h <= 2)}' || fail "the hidden intro used $intro_hidden % of a core"

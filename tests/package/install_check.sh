@@ -6,9 +6,11 @@
 #                                            naming the moved data); no score file;
 #                                            no raw cpack package of an ordinary build
 #   install_check.sh desktop FILE            desktop-file-validate, silent
-#   install_check.sh metainfo FILE           appstreamcli validate --no-net, and
-#                                            what the validator lets pass but a
-#                                            software centre needs
+#   install_check.sh metainfo FILE           appstreamcli validate --pedantic
+#                                            --no-net, nothing reported but what
+#                                            is argued below, and what the
+#                                            validator lets pass but a software
+#                                            centre needs
 #   install_check.sh man FILE                man --warnings, silent
 #   install_check.sh agree BINARY VERSION SOURCE_DIR
 #                                            the game, the build, the desktop entry,
@@ -104,7 +106,7 @@ check_layout() {
   # Debian's layout under /usr.
   install_copy "$tmp/copy" "$tmp/debian" "$tmp/debian-root" /usr -DCMAKE_INSTALL_PREFIX=/usr -DBONKHEAD_DEBIAN_LAYOUT=ON
   { cat "$common"; echo games/bonkhead; echo share/man/man6/bonkhead.6.gz
-    echo share/doc/bonkhead/copyright; echo share/doc/bonkhead/changelog.gz
+    echo share/doc/bonkhead/copyright; echo share/doc/bonkhead/changelog.gz; echo share/lintian/overrides/bonkhead
     data_files "$src" | sed 's|^|share/games/bonkhead/|'; } >"$tmp/expected"
   same_files "$tmp/debian-root/usr" "$tmp/expected" "Debian layout"
   [ "$(data_relative "$tmp/debian")" = ../share/games/bonkhead ] || fail "Debian layout: data at '$(data_relative "$tmp/debian")' from the game"
@@ -128,9 +130,21 @@ check_man() {
   [ -z "$out" ] || fail "man $1 warns: $out"
 }
 
+# What the strictest validation reports and the metainfo keeps:
+# - the app id's capital (pedantic): the id is the reverse domain name with
+#   the game's own name as it is written, the form the desktop entry, the
+#   icons and the window class share; a new id would be a new program to
+#   every software centre that knows this one;
+# - <developer> unknown (info): the tag of AppStream 1.0, which takes over
+#   from <developer_name>; this validator predates it, and the metainfo
+#   keeps both for old software centres and new.
+METAINFO_KEPT='^(P: [^ ]+: cid-contains-uppercase-letter |I: [^ ]+: unknown-tag developer$)'
+
 check_metainfo() {
-  local file=$1 want
-  appstreamcli validate --no-net "$file" || fail "appstreamcli validate $file"
+  local file=$1 want out unargued
+  out=$(appstreamcli validate --pedantic --no-net "$file" 2>&1) || fail "appstreamcli validate --pedantic $file: $out"
+  unargued=$(printf '%s\n' "$out" | grep -E '^[EWIP]: ' | grep -vE "$METAINFO_KEPT" || true)
+  [ -z "$unargued" ] || fail "appstreamcli reports for $file: $unargued"
   for want in '<content_rating type="oars-1.1">' '<binary>bonkhead</binary>' '<developer_name>' '<developer ' \
     '<branding>' '<release version=' '<category>Game</category>'; do
     grep -qF "$want" "$file" || fail "the metainfo lacks $want"

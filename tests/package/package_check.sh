@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the tree (tools/build_deb.sh), checks what it
-# holds and runs lintian on it as an unprivileged user, as Debian does: any
-# error or warning fails.
+# holds and runs lintian on it as an unprivileged user, as Debian does, at
+# its strictest (pedantic and experimental tags too): any tag it shows fails.
+# What the package keeps as it is, it says so in its lintian overrides, each
+# with why (dist/bonkhead.lintian-overrides); those lintian does not show.
 # Usage: package_check.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 SRC=$(readlink -f "$1")
@@ -31,7 +33,7 @@ done
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$WORK/files.txt"
 for f in ./usr/games/bonkhead ./usr/share/games/bonkhead/gfx/face1.png ./usr/share/man/man6/bonkhead.6.gz \
   ./usr/share/doc/bonkhead/copyright ./usr/share/doc/bonkhead/changelog.gz \
-  ./usr/share/applications/io.github.bonkhead.Bonkhead.desktop; do
+  ./usr/share/applications/io.github.bonkhead.Bonkhead.desktop ./usr/share/lintian/overrides/bonkhead; do
   grep -qxF "$f" "$WORK/files.txt" || fail "the package lacks $f"
 done
 ! grep -q 'bh\.dat' "$WORK/files.txt" || fail "the package holds a score file"
@@ -41,12 +43,14 @@ done
 mkdir "$WORK/home"
 chmod 755 "$WORK"
 chmod 644 "$deb"
-lint=(lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb")
+lint=(lintian --pedantic --display-experimental --display-info --fail-on error,warning,info,pedantic,experimental
+  --tag-display-limit 0 "$deb")
 if [ "$(id -u)" -eq 0 ]; then
   chown nobody "$WORK/home"
   lint=(runuser -u nobody -- env HOME="$WORK/home" "${lint[@]}")
 else
   lint=(env HOME="$WORK/home" "${lint[@]}")
 fi
-"${lint[@]}" || fail "lintian found errors or warnings"
+out=$("${lint[@]}" 2>&1) || fail "lintian found tags: $out"
+[ -z "$out" ] || fail "lintian says: $out"
 echo "package OK: $(basename "$deb")"

@@ -418,8 +418,8 @@ bool is_white(Uint32 p) { return red_of(p) > 235 && green_of(p) > 235 && blue_of
 // whether the panel is shrunk or not: along each side, most of the pixels
 // of one row or column near where the frame belongs are white.
 TEST_F(ObjMenuLoaded, FrameShowsOnAllFourSidesAtEverySize) {
-  for (SDL_Point size : {SDL_Point{320, 240}, SDL_Point{400, 300}, SDL_Point{480, 800}, SDL_Point{640, 480},
-                         SDL_Point{1280, 720}}) {
+  for (SDL_Point size :
+       {SDL_Point{320, 240}, SDL_Point{400, 300}, SDL_Point{480, 800}, SDL_Point{640, 480}, SDL_Point{1280, 720}}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     gWidth = size.x;
     gHeight = size.y;
@@ -595,7 +595,8 @@ int bright_in(const std::vector<Uint32>& screen, const SDL_Rect& area) {
 }
 
 // Below 10 no medal; 10, 20, 30 and 40 earn bronze, silver, gold and
-// platinum, and a run past 40 keeps platinum. The medal is seen on the
+// platinum, and a run past 40 keeps platinum; the run's points earn it,
+// whatever the best is. The medal is seen on the
 // screen by the colour of its rim, in a full window and in the smallest,
 // where the whole panel is shrunk; it lies inside the frame, in the middle
 // between the two columns, beside the run's score.
@@ -603,17 +604,19 @@ TEST_F(ObjMenuLoaded, MedalForTenTwentyThirtyFortyPoints) {
   struct Case {
     int points;
     Medal medal;
+    int best;
   };
-  const Case cases[] = {{9, MEDAL_NONE},  {10, MEDAL_BRONZE}, {19, MEDAL_BRONZE},   {20, MEDAL_SILVER},
-                        {30, MEDAL_GOLD}, {39, MEDAL_GOLD},   {40, MEDAL_PLATINUM}, {95, MEDAL_PLATINUM}};
+  const Case cases[] = {{9, MEDAL_NONE, 0},     {10, MEDAL_BRONZE, 0}, {19, MEDAL_BRONZE, 0},   {20, MEDAL_SILVER, 0},
+                        {30, MEDAL_GOLD, 0},    {39, MEDAL_GOLD, 0},   {40, MEDAL_PLATINUM, 0}, {95, MEDAL_PLATINUM, 0},
+                        {12, MEDAL_BRONZE, 45}, {0, MEDAL_NONE, 40}};
   for (SDL_Point size : {SDL_Point{1280, 720}, SDL_Point{320, 240}}) {
     gWidth = size.x;
     gHeight = size.y;
     bHeight = ground_line(size.y);
     SDL_Rect middle = {0, 0, 0, 0};  // where the bronze medal stood
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << ", " << c.points << " points");
-      const std::vector<Uint32> screen = panel_of_run(0, c.points);
+      SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << ", " << c.points << " points, best " << c.best);
+      const std::vector<Uint32> screen = panel_of_run(c.best, c.points);
       const SDL_Rect area = gMenu->medal_area();
       EXPECT_EQ(medal_seen(screen, area), c.medal);
       if (c.medal == MEDAL_NONE) {

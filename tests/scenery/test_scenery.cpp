@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "bushes.h"
 #include "close.h"
 #include "clouds.h"
+#include "init.h"
 #include "load.h"
 #include "stars.h"
 #include "support.h"
@@ -682,6 +685,52 @@ TEST_F(SceneryStars, NightLoadMakesStarsLast) {
   const std::vector<StarStruct>& night = gStars->get_stars();
   ASSERT_EQ(night.size(), after_day_load.get_stars().size());
   EXPECT_TRUE(std::equal(night.begin(), night.end(), after_day_load.get_stars().begin(), same_star));
+}
+
+// A restart and a size change by night at 1920 x 1080 each fit in a frame
+// of a 60 Hz display: the real game, each such frame timed from its first
+// poll of the events to the end of its present by the preloaded counter,
+// which goes on until it has timed three of each kind by night. What a
+// frame costs is the CPU time the game's thread spent in it (the frame
+// waits for nothing: the offscreen present does not wait), which other
+// work on a busy machine does not add to; of the three, the least counts.
+TEST(StarsInTheGame, NightRestartAndSizeChangeTakeLessThanAFrame) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a measure of the plain build: the sanitizers make every frame slower";
+#endif
+  init_colors();
+  const std::string dir = make_game_dir();
+  ASSERT_FALSE(dir.empty());
+  const std::string timed = dir + "/timed.txt";
+  const SDL_Color& night = colors[COLOR_SKY_NIGHT];
+  std::ostringstream env;
+  env << "BONKHEAD_SEED=33 BONKHEAD_TIMED_SIZE=1920x1080 BONKHEAD_TIMED_NIGHTS=3 BONKHEAD_TIMED_LOG=" << timed
+      << " BONKHEAD_NIGHT_SKY=" << int{night.r} << "," << int{night.g} << "," << int{night.b};
+  std::string log;
+  EXPECT_EQ(run_counted_game(dir, env.str(), "", log), 0);
+  std::istringstream in(read_file(timed));
+  remove_tree(dir);
+  double fastest[2] = {1e9, 1e9};  // a restart, a size change
+  int nights[2] = {0, 0};
+  std::ostringstream seen;
+  double ms = 0.0;
+  double cpu_ms = 0.0;
+  char kind = 0;
+  int r = 0, g = 0, b = 0;
+  while (in >> ms >> cpu_ms >> kind >> r >> g >> b) {
+    const bool by_night = r == night.r && g == night.g && b == night.b;
+    seen << (kind == 'r' ? "restart" : "size change") << (by_night ? " by night: " : " by day: ") << ms << " ms, "
+         << cpu_ms << " ms of CPU\n";
+    if (!by_night) continue;
+    const int k = kind == 'r' ? 0 : 1;
+    ++nights[k];
+    fastest[k] = std::min(fastest[k], cpu_ms);
+  }
+  SCOPED_TRACE(seen.str());
+  ASSERT_GE(nights[0], 3);
+  ASSERT_GE(nights[1], 3);
+  EXPECT_LE(fastest[0], 16.0) << "a restart by night";
+  EXPECT_LE(fastest[1], 16.0) << "a size change by night";
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
 
 #include "events.h"
 #include "face.h"
+#include "menu.h"
 #include "note.h"
 #include "object_fixture.h"
+#include "render.h"
 #include "reset.h"
 #include "rest.h"
 #include "run.h"
 #include "support.h"
+#include "update.h"
 
 namespace {
 
@@ -18,11 +25,21 @@ TEST(RestEvents, WhatCanChangeThePicture) {
     bool changes;
   };
   const Case cases[] = {
-      {SDL_MOUSEMOTION, 0, false},   {SDL_MOUSEWHEEL, 0, false},     {SDL_JOYAXISMOTION, 0, false},
-      {SDL_TEXTINPUT, 0, false},     {SDL_POLLSENTINEL, 0, false},   {SDL_KEYDOWN, 1, false},
-      {SDL_KEYDOWN, 0, true},        {SDL_KEYUP, 0, true},           {SDL_MOUSEBUTTONDOWN, 0, true},
-      {SDL_JOYBUTTONUP, 0, true},    {SDL_JOYDEVICEADDED, 0, true},  {SDL_WINDOWEVENT, 0, true},
-      {SDL_RENDER_TARGETS_RESET, 0, true}, {SDL_QUIT, 0, true},      {SDL_USEREVENT + 3, 0, true},
+      {SDL_MOUSEMOTION, 0, false},
+      {SDL_MOUSEWHEEL, 0, false},
+      {SDL_JOYAXISMOTION, 0, false},
+      {SDL_TEXTINPUT, 0, false},
+      {SDL_POLLSENTINEL, 0, false},
+      {SDL_KEYDOWN, 1, false},
+      {SDL_KEYDOWN, 0, true},
+      {SDL_KEYUP, 0, true},
+      {SDL_MOUSEBUTTONDOWN, 0, true},
+      {SDL_JOYBUTTONUP, 0, true},
+      {SDL_JOYDEVICEADDED, 0, true},
+      {SDL_WINDOWEVENT, 0, true},
+      {SDL_RENDER_TARGETS_RESET, 0, true},
+      {SDL_QUIT, 0, true},
+      {SDL_USEREVENT + 3, 0, true},
   };
   for (const Case& c : cases) {
     SDL_Event e{};
@@ -93,6 +110,7 @@ TEST_F(RestLoop, APauseDrawsOnlyWhatChanges) {
   const Uint32 wait = rest_wait_ms(now, true);
   EXPECT_GT(wait, 0u);
   EXPECT_LE(wait, REST_MAX_WAIT_MS);
+  EXPECT_EQ(rest_wait_ms(now + NOTE_MS - NOTE_FADE_MS + 1, true), 0u) << "fading, the note changes every frame";
   EXPECT_EQ(rest_wait_ms(now, false), REST_MAX_WAIT_MS) << "hidden, no fade is waited for";
 
   resume_game();
@@ -112,6 +130,60 @@ TEST_F(RestLoop, AHiddenWindowDrawsNothingAndIsDrawnWhenShown) {
   SDL_ShowWindow(gWindow);
   EXPECT_TRUE(frame()) << "shown again, the paused picture is drawn";
   EXPECT_FALSE(frame());
+}
+
+// A face dead on the ground tilts on while the panel slides in and comes
+// to rest: drawn every frame, though not while hidden. Once the face lies
+// still under the panel at rest the loop rests as a pause does, the music
+// playing on, and draws what changes: a best score a save brings back, a
+// press that restarts.
+TEST_F(RestLoop, APanelAtRestOverAStillFaceDrawsOnlyWhatChanges) {
+  ASSERT_EQ(Mix_PlayMusic(gMusic, -1), 0) << Mix_GetError();
+  gFace->set_position(gFace->get_pos_x(), bHeight - gFace->get_height());
+  gFace->kill();
+  bool hid = false;
+  int steps = 0;
+  for (; !gFace->lies_still() && steps < 300; ++steps) {
+    EXPECT_FALSE(game_at_rest()) << "step " << steps << ", " << run_row(run_state()).name;
+    EXPECT_TRUE(frame());
+    update();
+    if (run_state() == RUN_PANEL && !gFace->lies_still() && !hid) {
+      // On the panel, hidden, nothing is drawn even while the face tilts.
+      hid = true;
+      SDL_HideWindow(gWindow);
+      handle_events();
+      EXPECT_TRUE(game_at_rest()) << "the panel hidden";
+      EXPECT_FALSE(frame());
+      SDL_ShowWindow(gWindow);
+      handle_events();
+    }
+  }
+  ASSERT_TRUE(hid) << "no panel at rest while the face still tilted";
+  ASSERT_TRUE(gFace->lies_still()) << "after " << steps << " steps";
+  ASSERT_EQ(run_state(), RUN_PANEL);
+  EXPECT_TRUE(frame()) << "the last step drawn";
+  EXPECT_TRUE(game_at_rest());
+  EXPECT_FALSE(frame()) << "then nothing changes";
+  EXPECT_TRUE(rest_wait()) << "and the loop waits";
+  EXPECT_EQ(Mix_PausedMusic(), 0) << "the music plays on";
+  // Rightly: steps would change nothing on screen.
+  render();
+  const std::vector<Uint32> resting = read_screen();
+  for (int i = 0; i < 120; ++i) update();
+  render();
+  EXPECT_TRUE(read_screen() == resting) << "the picture moved after the rest began";
+
+  // What the death's save brings back: the file's higher best.
+  gHighScore = 77;
+  gMenu->show_file_best(INT_MIN);
+  EXPECT_TRUE(frame()) << "a best from the file is drawn";
+  EXPECT_FALSE(frame());
+
+  push_key(SDL_KEYDOWN, SDLK_SPACE);
+  EXPECT_TRUE(frame()) << "the press restarts";
+  EXPECT_EQ(run_state(), RUN_READY);
+  EXPECT_FALSE(game_at_rest());
+  Mix_HaltMusic();
 }
 
 // The note's look stays the same until its fade begins, changes through

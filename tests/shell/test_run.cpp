@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "collision.h"
@@ -60,9 +61,8 @@ TEST_F(ObjRun, IntroHovers) {
   }
   EXPECT_EQ(high, start_y);
   EXPECT_EQ(low, start_y + 35);
-  int flaps = SoundLog::count(gFlap);
-  EXPECT_GE(flaps, 9);
-  EXPECT_LE(flaps, 11);
+  // The first flap comes as the speed first reaches 5, 15 frames in.
+  EXPECT_EQ(SoundLog::count(gFlap), 10);
   EXPECT_EQ(currentScreen, SCREEN_INTRO);
   EXPECT_TRUE(gPipes->get_pairs().empty());
   EXPECT_TRUE(gFace->is_alive());
@@ -446,6 +446,17 @@ TEST_F(ObjRun, WindowSizeChangeLaysOutForTheNewSize) {
   EXPECT_EQ(gHud->get_pos_y(), 480 + (120 - gHud->get_height()) / 2);
   EXPECT_EQ(gHud->get_score(), 0);
   EXPECT_EQ(currentScreen, SCREEN_MAIN);
+  // A window twice the world's size draws the world twice as large: the
+  // score's digits are made again at that scale, sharp, and again at 1
+  // when the window is back to its size.
+  for (const auto& [w, h, scale] : {std::tuple{2560, 1440, 2}, std::tuple{1280, 720, 1}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    push_resize(w, h);
+    run_frame();
+    ASSERT_EQ(gWorldScale, scale);
+    ASSERT_NE(gHud->get_texture(), nullptr);
+    EXPECT_EQ(gHud->get_texture()->get_density(), scale);
+  }
 }
 
 // One reset in four flips day and night; stars exist exactly at night,

@@ -16,6 +16,17 @@
 // is reported, but no present waits for its refresh.
 // BONKHEAD_STALL_FIRST_FLAP_MS stalls the game that long as its first flap
 // starts, as a busy machine may.
+// BONKHEAD_TIMED_LOG names a file for timed frames: once the game runs (its
+// first flap), every tenth present it changes the window's size or
+// restarts with R, by turns, and times that frame from its first poll of the events to
+// the end of its present. Each line of the log: the milliseconds that took,
+// the milliseconds of CPU the game's main thread spent in them (what a busy
+// machine does not add to), 'r' or 's', and the sky the frame cleared the
+// window to as "r g b". The sizes
+// are BONKHEAD_TIMED_SIZE ("WxH") and one pixel more each way, by turns;
+// SDL sets them whatever the display's size. It asks
+// the game to quit once BONKHEAD_TIMED_NIGHTS frames of each kind cleared
+// to the sky BONKHEAD_NIGHT_SKY ("r,g,b"), or after 200 timed frames.
 // With BONKHEAD_PRESENT_LIVE it also keeps the count, as one 64-bit number,
 // in that file while the program runs, for the frame-cost benchmark to read
 // (bench/bench.sh).
@@ -68,7 +79,10 @@ volatile long long* live_count() {
   return mapped;
 }
 
+void write_timed_log();
+
 __attribute__((destructor)) void report() {
+  write_timed_log();
   const char* path = std::getenv("BONKHEAD_PRESENT_LOG");
   if (path == nullptr) return;
   FILE* f = std::fopen(path, "w");
@@ -130,7 +144,148 @@ Fn real_function(const char* name) {
   return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
+// The CPU time of the calling thread, in seconds.
+double thread_cpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// The timed frames: an action waits for the game's next poll, which starts
+// the clock; the present after it stops it.
+enum class Timing { IDLE, PENDING, RUNNING };
+
+struct TimedFrame {
+  double ms;
+  double cpu_ms;
+  char kind;
+  Uint8 r, g, b;
+};
+
+constexpr int MOST_TIMED = 200;
+Timing timing = Timing::IDLE;
+double timed_start = 0.0;
+double timed_cpu_start = 0.0;
+bool sky_taken = false;
+TimedFrame timed[MOST_TIMED];
+int timed_count = 0;
+int presents_since_act = 0;
+bool grown = false;
+
+const char* timed_log() { return std::getenv("BONKHEAD_TIMED_LOG"); }
+
+bool is_night(const TimedFrame& f) {
+  static int sky[3] = {-1, -1, -1};
+  static bool read = false;
+  if (!read) {
+    read = true;
+    const char* n = std::getenv("BONKHEAD_NIGHT_SKY");
+    if (n != nullptr) std::sscanf(n, "%d,%d,%d", &sky[0], &sky[1], &sky[2]);
+  }
+  return f.r == sky[0] && f.g == sky[1] && f.b == sky[2];
+}
+
+bool enough_nights() {
+  const char* wanted = std::getenv("BONKHEAD_TIMED_NIGHTS");
+  const int n = wanted != nullptr ? std::atoi(wanted) : 0;
+  int restarts = 0;
+  int sizes = 0;
+  for (int i = 0; i < timed_count; ++i) {
+    if (!is_night(timed[i])) continue;
+    (timed[i].kind == 'r' ? restarts : sizes) += 1;
+  }
+  return restarts >= n && sizes >= n;
+}
+
+void push_key(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = SDL_SCANCODE_R;
+  e.key.keysym.sym = SDLK_r;
+  SDL_PushEvent(&e);
+}
+
+char kind_of(int timed_frame) { return timed_frame % 2 == 0 ? 's' : 'r'; }
+
+// Size changes and restarts by turns.
+void act(SDL_Renderer* renderer) {
+  if (kind_of(timed_count) == 'r') {
+    push_key(SDL_KEYDOWN);
+    push_key(SDL_KEYUP);
+  } else {
+    int w = 1920;
+    int h = 1080;
+    const char* size = std::getenv("BONKHEAD_TIMED_SIZE");
+    if (size != nullptr) std::sscanf(size, "%dx%d", &w, &h);
+    const int more = grown ? 0 : 1;
+    grown = !grown;
+    SDL_SetWindowSize(SDL_RenderGetWindow(renderer), w + more, h + more);
+  }
+  timing = Timing::PENDING;
+  sky_taken = false;
+}
+
+void write_timed_log() {
+  // Other processes that load the counter (a launcher in front of the
+  // game) time nothing and leave the game's log alone.
+  const char* path = timed_log();
+  if (path == nullptr || timed_count == 0) return;
+  FILE* f = std::fopen(path, "w");
+  if (f == nullptr) return;
+  for (int i = 0; i < timed_count; ++i) {
+    std::fprintf(f, "%.3f %.3f %c %d %d %d\n", timed[i].ms, timed[i].cpu_ms, timed[i].kind, timed[i].r, timed[i].g,
+                 timed[i].b);
+  }
+  std::fclose(f);
+}
+
+// After each present: ends a timed frame, and starts the next action ten
+// presents on.
+void time_frames(SDL_Renderer* renderer) {
+  if (timed_log() == nullptr || flaps == 0 || timed_count >= MOST_TIMED) return;
+  if (timing == Timing::RUNNING) {
+    timed[timed_count].ms = (now() - timed_start) * 1000.0;
+    timed[timed_count].cpu_ms = (thread_cpu() - timed_cpu_start) * 1000.0;
+    timed[timed_count].kind = kind_of(timed_count);
+    ++timed_count;
+    timing = Timing::IDLE;
+    presents_since_act = 0;
+    if (enough_nights() || timed_count == MOST_TIMED) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      return;
+    }
+  }
+  if (timing == Timing::IDLE && ++presents_since_act >= 10) act(renderer);
+}
+
 }  // namespace
+
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+  using Poll = int (*)(SDL_Event*);
+  static Poll real = real_function<Poll>("SDL_PollEvent");
+  if (timing == Timing::PENDING) {
+    timing = Timing::RUNNING;
+    timed_start = now();
+    timed_cpu_start = thread_cpu();
+  }
+  return real(event);
+}
+
+// The frame's clear of the window itself is its sky.
+extern "C" int SDL_RenderClear(SDL_Renderer* renderer) {
+  using Clear = int (*)(SDL_Renderer*);
+  static Clear real = real_function<Clear>("SDL_RenderClear");
+  if (timing == Timing::RUNNING && !sky_taken && SDL_GetRenderTarget(renderer) == nullptr) {
+    sky_taken = true;
+    Uint8 a = 0;
+    TimedFrame& f = timed[timed_count];
+    SDL_GetRenderDrawColor(renderer, &f.r, &f.g, &f.b, &a);
+  }
+  return real(renderer);
+}
 
 extern "C" SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
   using Create = SDL_Renderer* (*)(SDL_Window*, int, Uint32);
@@ -177,4 +332,5 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   ++presents;
   if (volatile long long* live = live_count()) *live = presents;
   quit_after(presents, "BONKHEAD_PRESENT_QUIT_AFTER");
+  time_frames(renderer);
 }

@@ -7,56 +7,22 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "close.h"
 #include "hud.h"
 #include "load.h"
-#include "texture.h"
 #include "support.h"
+#include "texture.h"
 #include "util.h"
 
-// Every effect that was started ends exactly once, by itself on the audio
-// thread or when halted, so counting the ends after halting everything
-// counts the starts, by chunk.
+// The sound effects the game started, by chunk (support.h counts them).
 class SoundLog {
  public:
-  static void install() {
-    clear();
-    Mix_ChannelFinished(&SoundLog::finished);
-  }
-  static void uninstall() { Mix_ChannelFinished(nullptr); }
-  static void clear() {
-    Mix_HaltChannel(-1);
-    std::lock_guard<std::mutex> lock(mutex());
-    ended().clear();
-  }
-  // Halts whatever still plays and returns how often `chunk` was started
-  // since the last clear().
-  static int count(Mix_Chunk* chunk) {
-    Mix_HaltChannel(-1);
-    std::lock_guard<std::mutex> lock(mutex());
-    int n = 0;
-    for (Mix_Chunk* c : ended()) n += c == chunk ? 1 : 0;
-    return n;
-  }
-
- private:
-  static void finished(int channel) {
-    Mix_Chunk* c = Mix_GetChunk(channel);
-    std::lock_guard<std::mutex> lock(mutex());
-    ended().push_back(c);
-  }
-  static std::mutex& mutex() {
-    static std::mutex m;
-    return m;
-  }
-  static std::vector<Mix_Chunk*>& ended() {
-    static std::vector<Mix_Chunk*> v;
-    return v;
-  }
+  static void clear() { clear_sound_starts(); }
+  // How often `chunk` was started since the last clear().
+  static int count(Mix_Chunk* chunk) { return count_sound_starts(chunk); }
 };
 
 // A headless game inside a fresh copy of data/, with the shared assets
@@ -71,12 +37,7 @@ class ObjectTest : public InGameDir<> {
     bool loaded = load_shared_assets();
     start_output_ = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(loaded) << start_output_;
-    SoundLog::install();
-  }
-
-  void TearDown() override {
-    SoundLog::uninstall();
-    InGameDir::TearDown();
+    SoundLog::clear();
   }
 
   std::string start_output_;

@@ -97,6 +97,25 @@ extern "C" void SDL_DestroyTexture(SDL_Texture* texture) {
   own(texture);
 }
 
+// Every sound effect the game asks for, in order. The game starts its
+// effects on the main thread alone, as do the tests.
+static std::vector<Mix_Chunk*> sound_starts;
+
+extern "C" int Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) {
+  using Fn = int (*)(int, Mix_Chunk*, int, int);
+  static const Fn own = sdl_own<Fn>("Mix_PlayChannelTimed");
+  sound_starts.push_back(chunk);
+  return own(channel, chunk, loops, ticks);
+}
+
+void clear_sound_starts() { sound_starts.clear(); }
+
+int count_sound_starts(Mix_Chunk* chunk) {
+  int n = 0;
+  for (Mix_Chunk* c : sound_starts) n += c == chunk ? 1 : 0;
+  return n;
+}
+
 long live_textures() { return live_texture_count; }
 
 long made_textures() { return made_texture_count; }

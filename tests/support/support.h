@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -61,6 +62,14 @@ Fn sdl_own(const char* name) {
   std::memcpy(&fn, &found, sizeof fn);
   return fn;
 }
+
+// The sound effects started through Mix_PlayChannelTimed, counted since
+// the last clear by chunk: every start the game asked for, whether or not
+// the mixer had a free channel for it. (Tests step frames far faster than
+// sounds play out, so the mixer's eight channels can all be taken by then;
+// what a test counts must not hang on that.)
+void clear_sound_starts();
+int count_sound_starts(Mix_Chunk* chunk);
 
 // Textures created through SDL_CreateTexture or SDL_CreateTextureFromSurface
 // and not yet passed to SDL_DestroyTexture, counted since the test binary
