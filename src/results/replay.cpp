@@ -193,6 +193,23 @@ bool parse_replay(const std::string& bytes, Replay& out, std::string& why) {
   return true;
 }
 
+bool save_replay_file(const std::string& path, const std::string& bytes, std::string& why) {
+  bool foreign = false;
+  auto ours_or_none = [&](const std::string* current, std::string&) {
+    Replay old;
+    std::string reason;
+    if (current == nullptr || parse_replay(*current, old, reason)) return true;
+    foreign = true;
+    why = "is kept as it is: " + reason;
+    return false;
+  };
+  if (!save_file(path, bytes, REPLAY_MAX_BYTES, ours_or_none)) {
+    if (why.empty()) why = "could not be written";
+    return false;
+  }
+  return !foreign;
+}
+
 bool read_replay_file(const std::string& path, Replay& out, std::string& why) {
   std::string bytes(REPLAY_MAX_BYTES + 1, '\0');
   const ssize_t got = read_file_start(path.c_str(), reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size());

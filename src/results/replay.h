@@ -63,5 +63,11 @@ bool parse_replay(const std::string& bytes, Replay& out, std::string& why);
 // it could not be read.
 bool read_replay_file(const std::string& path, Replay& out, std::string& why);
 
+// Saves `bytes`, a replay, to `path` as the best score is saved (a
+// temporary file renamed over the old one, under the folder's lock). A
+// file there that is not a replay is not ours to replace: it is kept, and
+// `why` says what it is. False when nothing was saved.
+bool save_replay_file(const std::string& path, const std::string& bytes, std::string& why);
+
 // The checksum the format ends with: CRC-32 (the zlib one).
 std::uint32_t replay_crc32(const unsigned char* bytes, size_t size);

@@ -6,6 +6,7 @@
 #include "load.h"
 #include "pacing.h"
 #include "pads.h"
+#include "record.h"
 #include "resize.h"
 #include "run.h"
 #include "saver.h"
@@ -95,12 +96,15 @@ void pause_or_escape(Input input) {
 void events_main(SDL_Event& event) {
   const Input input = classify(event);
   switch (input) {
-    case Input::FLAP_PRESS:
-      if (run_flap_press() == MOVE_FLY) gFace->events(event);
+    case Input::FLAP_PRESS: {
+      const bool flaps = run_flap_press() == MOVE_FLY;
+      record_input(false, flaps);
+      if (flaps) gFace->events(event);
       break;
+    }
     case Input::FLAP_RELEASE:
       if (gFace != nullptr) gFace->events(event);
-      run_flap_release();
+      record_input(true, run_flap_release() == MOVE_START);
       break;
     default:
       pause_or_escape(input);
@@ -114,10 +118,10 @@ void events_intro(SDL_Event& event) {
   const Input input = classify(event);
   switch (input) {
     case Input::FLAP_PRESS:
-      run_flap_press();
+      record_input(false, run_flap_press() == MOVE_FLY);
       break;
     case Input::FLAP_RELEASE:
-      run_flap_release();
+      record_input(true, run_flap_release() == MOVE_START);
       break;
     default:
       pause_or_escape(input);

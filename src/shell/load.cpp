@@ -19,6 +19,7 @@
 #include "paths.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "record.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
@@ -180,7 +181,10 @@ bool load_files() {
   return true;
 }
 
+// The run's recording begins with the random state the objects are made
+// from.
 bool load_objects() {
+  record_objects_made();
   if (!step(load_player(), "ERROR:  Could not load player object")) return false;
   bool ok = step(load_pipes(), "ERROR:  Could not load pipes") &&
             step(load_ground(), "ERROR:  Could not load ground") && step(load_hud(), "ERROR:  Could not load HUD") &&

@@ -14,6 +14,7 @@
 #include "rest.h"
 #include "update.h"
 #include "util.h"
+#include "verify.h"
 
 int main(int argc, char* argv[]) {
   // A log or a pipe shows each line as it is printed, not at exit.
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     puts("ERROR:  Could not find the game's folders");
     return 1;
   }
+  if (gReplayAsk == ReplayAsk::VERIFY) return verify_replay(gReplayFile.c_str());
   if (!init()) {
     puts("ERROR:  Could not init");
     return 1;

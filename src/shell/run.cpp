@@ -3,6 +3,7 @@
 #include "face.h"
 #include "menu.h"
 #include "pause.h"
+#include "record.h"
 #include "relayout.h"
 #include "reset.h"
 #include "saves.h"
@@ -197,6 +198,7 @@ RunMove run_size_change(int old_ground) {
     reset();
   } else if (move == MOVE_RELAYOUT || move == MOVE_RELAYOUT_PAUSE) {
     relayout(old_ground, getting_ready());
+    record_size_changed();
     if (move == MOVE_RELAYOUT_PAUSE) pause();
   }
   settle();

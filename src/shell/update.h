@@ -3,3 +3,4 @@
 void update();
 void update_main();
 void update_intro();
+
