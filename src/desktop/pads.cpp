@@ -58,8 +58,7 @@ void close_pad(const Pad& pad) {
 }
 
 bool is_face_button(Uint8 button) {
-  return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_X ||
-         button == SDL_CONTROLLER_BUTTON_Y;
+  return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_X;
 }
 
 }  // namespace
@@ -71,7 +70,16 @@ PadRole pad_role(const SDL_Event& event) {
   switch (event.type) {
     case SDL_CONTROLLERBUTTONDOWN:
       if (is_face_button(event.cbutton.button)) return PAD_FLAP_PRESS;
-      return event.cbutton.button == SDL_CONTROLLER_BUTTON_START ? PAD_PAUSE : PAD_NONE;
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_START:
+          return PAD_PAUSE;
+        case SDL_CONTROLLER_BUTTON_Y:
+          return PAD_WATCH;
+        case SDL_CONTROLLER_BUTTON_BACK:
+          return PAD_RECORDS;
+        default:
+          return PAD_NONE;
+      }
     case SDL_CONTROLLERBUTTONUP:
       return is_face_button(event.cbutton.button) ? PAD_FLAP_RELEASE : PAD_NONE;
     case SDL_JOYBUTTONDOWN:

@@ -76,7 +76,8 @@ void autopilot() {
     return;
   }
   // A paused run is the player's: a pushed press would resume it.
-  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused()) return;
+  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused() || run_state() == RUN_WATCHING)
+    return;
   if (!gFace->is_alive()) {
     if (!reported_death) {
       const bool ground = gFace->get_pos_y() + gFace->get_height() >= bHeight;

@@ -24,6 +24,7 @@
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
+#include "watch.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void close() {
   delete_object(gKeysText);
   delete_object(gKeysTextShadow);
   free_pause_sign();
+  watch_end(false);
   kill_objects();
   keep_best(RUN_END_QUIT);
   delete_object(gFiles);

@@ -84,12 +84,16 @@ void window_size(const SDL_Event& event) {
   if (follow_window(event.window.data1, event.window.data2)) run_size_change(old_ground);
 }
 
-// P, Pause, a pad's Start and Escape mean the same on both screens; the
-// run's table says what.
+// P, Pause, a pad's Start, Escape, W and H mean the same on both screens;
+// the run's table says what.
 void pause_or_escape(Input input) {
   if (input == Input::PAUSE) run_pause_key();
   if (input == Input::ESCAPE) run_escape();
+  if (input == Input::WATCH) run_watch_key();
+  if (input == Input::RECORDS) run_records_key();
 }
+
+
 
 }  // namespace
 
@@ -135,6 +139,7 @@ void events(SDL_Event& event) {
   autopilot();
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) gQuit = true;
+    if (run_press_ends_watching(event)) continue;
     if (event.type == SDL_KEYUP) global_key(event.key.keysym.sym);
     if (event.type == SDL_KEYDOWN) volume_key(event.key.keysym.sym);
     window_size(event);

@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <string>
 
 #include "args.h"
 #include "close.h"
@@ -11,7 +12,9 @@
 #include "pacing.h"
 #include "paths.h"
 #include "render.h"
+#include "replay.h"
 #include "rest.h"
+#include "run.h"
 #include "update.h"
 #include "util.h"
 #include "verify.h"
@@ -27,6 +30,14 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   if (gReplayAsk == ReplayAsk::VERIFY) return verify_replay(gReplayFile.c_str());
+  // --replay: a file that cannot be watched ends the start before any
+  // window opens.
+  Replay asked;
+  std::string why;
+  if (gReplayAsk == ReplayAsk::WATCH && !read_replay_file(gReplayFile, asked, why)) {
+    printf("ERROR:  Could not play the replay '%s':  %s\n", gReplayFile.c_str(), why.c_str());
+    return 1;
+  }
   if (!init()) {
     puts("ERROR:  Could not init");
     return 1;
@@ -39,6 +50,7 @@ int main(int argc, char* argv[]) {
     printf("ERROR:  Unable to play music:  %s\n", SDL_GetError());
     return 1;
   }
+  if (gReplayAsk == ReplayAsk::WATCH) run_watch(asked);
   SDL_Event event;
   gPacer.start(window_refresh_rate(), gLimitFPS);
   rest_start();

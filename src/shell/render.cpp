@@ -14,6 +14,7 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "replay_mark.h"
 #include "pixel_analysis.h"
 #include "run.h"
 #include "stars.h"
@@ -222,6 +223,7 @@ void render() {
     if (intro) render_intro();
   }
   if ((overlays & OVERLAY_PAUSE_SIGN) != 0) render_pause_sign();
+  if ((overlays & OVERLAY_REPLAY) != 0) render_replay_mark();
   render_note(gFace != nullptr ? gFace->get_width() : 0);
 }
 

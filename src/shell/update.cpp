@@ -1,10 +1,10 @@
 #include "update.h"
 
-#include "playback.h"
 #include "record.h"
 #include "steps.h"
 #include "run.h"
 #include "util.h"
+#include "watch.h"
 
 
 // A paused run, and an intro nobody looks at, take no step: nothing moves,
@@ -28,6 +28,9 @@ void update_main() {
     case STEPS_HOVER:
       step_hover();
       record_step();
+      return;
+    case STEPS_REPLAY:
+      watch_step();
       return;
     case STEPS_ALL:
       break;

@@ -143,6 +143,7 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   // The saves a test started finish in its own folder, before it goes.
   saver_finish();
+  clear_run();  // a replay still watched brings back what it put aside
   kill_objects();
   free_shared_assets();
   free_note();
