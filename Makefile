@@ -86,8 +86,8 @@ test: test-deps build build-asan
 # new inputs go to a scratch copy, never into the repository.
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONKHEAD_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_score fuzz_scan fuzz_replay
-	for t in score scan replay; do \
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_score fuzz_scan fuzz_replay fuzz_history
+	for t in score scan replay history; do \
 	  rm -rf build-fuzz/corpus-$$t && mkdir -p build-fuzz/corpus-$$t && \
 	  ./build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    $(CURDIR)/build-fuzz/corpus-$$t $(CURDIR)/tests/fuzz/corpus/$$t || exit 1; \

@@ -10,6 +10,8 @@
 #include "face.h"
 #include "files.h"
 #include "game_speed.h"
+#include "history.h"
+#include "medals.h"
 #include "menu.h"
 #include "record.h"
 #include "replay.h"
@@ -51,6 +53,14 @@ BestRun ended_run(RunEnd how) {
   FinishedRun run;
   if (how == RUN_END_QUIT || !finish_recording(run)) return best;
   keep_recorded_run(run);
+  // Every run counts in the history, one with a size change in it too.
+  HistoryRun kept;
+  kept.date = run.replay.date;
+  kept.speed = static_cast<int>(run.replay.speed);
+  kept.score = run.score;
+  kept.seconds = run.seconds;
+  kept.medal = medal_for(run.score);
+  keep_in_history(kept);
   best.score = run.score;
   if (run.replayable && run.replay.speed == static_cast<std::uint32_t>(NORMAL_GAME_SPEED)) {
     best.replay = encode_replay(run.replay);

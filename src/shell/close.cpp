@@ -18,6 +18,7 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "records_screen.h"
 #include "resize.h"
 #include "saver.h"
 #include "saves.h"
@@ -69,6 +70,7 @@ void close() {
   delete_object(gKeysTextShadow);
   free_pause_sign();
   watch_end(false);
+  free_records_screen();
   kill_objects();
   keep_best(RUN_END_QUIT);
   delete_object(gFiles);

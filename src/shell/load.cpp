@@ -11,6 +11,7 @@
 #include "face.h"
 #include "files.h"
 #include "ground.h"
+#include "history.h"
 #include "hud.h"
 #include "medals.h"
 #include "menu.h"
@@ -143,7 +144,7 @@ bool load_text() {
 }
 
 // The keys the intro names besides the start: one short line.
-const char* const INTRO_KEYS = "P pause   F full screen   M music   S sounds   Q quit";
+const char* const INTRO_KEYS = "P pause   F full screen   M music   S sounds   W best run   H records   Q quit";
 
 bool make_intro_texts() {
   return load_text_into(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
@@ -178,6 +179,7 @@ bool load_files() {
   if (!gFiles->read_score() && !gFiles->is_unreadable() && gFiles->write_score()) {
     printf("Created file '%s'\n", gFiles->get_data_path());
   }
+  load_history();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "records_screen.h"
 #include "replay_mark.h"
 #include "pixel_analysis.h"
 #include "run.h"
@@ -224,6 +225,7 @@ void render() {
   }
   if ((overlays & OVERLAY_PAUSE_SIGN) != 0) render_pause_sign();
   if ((overlays & OVERLAY_REPLAY) != 0) render_replay_mark();
+  if ((overlays & OVERLAY_RECORDS) != 0) render_records();
   render_note(gFace != nullptr ? gFace->get_width() : 0);
 }
 

@@ -24,6 +24,7 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "render.h"
+#include "records_screen.h"
 #include "run.h"
 #include "saver.h"
 #include "texture.h"
@@ -147,6 +148,7 @@ void GameTest::TearDown() {
   kill_objects();
   free_shared_assets();
   free_note();
+  free_records_screen();
   close_pads();
   if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);
   if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
