@@ -71,8 +71,8 @@ bool numbers(const std::string& value, size_t count, std::vector<long long>& out
 bool in(long long v, long long low, long long high) { return v >= low && v <= high; }
 
 SpeedBest& best_of(History& h, int speed) {
-  auto it = std::lower_bound(h.bests.begin(), h.bests.end(), speed,
-                             [](const SpeedBest& b, int s) { return b.speed < s; });
+  auto it =
+      std::lower_bound(h.bests.begin(), h.bests.end(), speed, [](const SpeedBest& b, int s) { return b.speed < s; });
   if (it == h.bests.end() || it->speed != speed) it = h.bests.insert(it, SpeedBest{speed, 0});
   return *it;
 }
@@ -138,7 +138,8 @@ bool parse_history(const std::string& text, History& out, std::string& why) {
       if (name != "format") return fail(why, "not a history" + at);
       if (!numbers(value, 1, v, words) || v[0] == LLONG_MIN) return fail(why, "garbled" + at);
       if (v[0] != HISTORY_FORMAT) {
-        return fail(why, "a history of format " + words[0] + ", this game reads format " + std::to_string(HISTORY_FORMAT));
+        return fail(why,
+                    "a history of format " + words[0] + ", this game reads format " + std::to_string(HISTORY_FORMAT));
       }
       format_seen = true;
       continue;

@@ -32,7 +32,8 @@ class Reader {
   bool get(std::uint64_t& v, int bytes) {
     if (size - at < static_cast<size_t>(bytes)) return false;
     v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(data[at + i])) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+      v |= static_cast<std::uint64_t>(static_cast<unsigned char>(data[at + i])) << (8 * i);
     at += static_cast<size_t>(bytes);
     return true;
   }
@@ -155,8 +156,8 @@ bool parse_replay(const std::string& bytes, Replay& out, std::string& why) {
   const bool counts = state && in.get_as(r.steps, 4) && in.get_as(r.score, 4) && in.get_as(input_count, 4);
   // A count is taken only as far as the bytes left can hold it.
   if (!counts || input_count > in.left() / INPUT_SIZE) {
-    return fail(why, replay_crc32(reinterpret_cast<const unsigned char*>(bytes.data()), body) == crc ? "garbled"
-                                                                                                      : "truncated");
+    return fail(
+        why, replay_crc32(reinterpret_cast<const unsigned char*>(bytes.data()), body) == crc ? "garbled" : "truncated");
   }
   if (replay_crc32(reinterpret_cast<const unsigned char*>(bytes.data()), body) != crc) {
     return fail(why, "damaged (its checksum does not match)");
@@ -177,9 +178,9 @@ bool parse_replay(const std::string& bytes, Replay& out, std::string& why) {
   r.from_title = (flags & FLAG_FROM_TITLE) != 0;
   r.latched = (flags & FLAG_LATCHED) != 0;
   const bool sizes = r.world_w > 0 && r.world_w <= MAX_SIDE && r.world_h > 0 && r.world_h <= MAX_SIDE &&
-                     r.world_scale > 0 && r.world_scale <= MAX_SCALE && r.face_scale > 0 &&
-                     r.face_scale <= MAX_SCALE;
-  if (!sizes || version_size > REPLAY_MAX_VERSION || r.time_of_day > 1 || r.speed == 0 || r.speed > MAX_SPEED || !plain_text(r.version)) {
+                     r.world_scale > 0 && r.world_scale <= MAX_SCALE && r.face_scale > 0 && r.face_scale <= MAX_SCALE;
+  if (!sizes || version_size > REPLAY_MAX_VERSION || r.time_of_day > 1 || r.speed == 0 || r.speed > MAX_SPEED ||
+      !plain_text(r.version)) {
     return fail(why, "garbled");
   }
   if (!rand_state_valid(r.rand_state)) return fail(why, "garbled (its random state)");

@@ -34,12 +34,12 @@ struct ReplayInput {
 };
 
 struct Replay {
-  std::string version;       // the game's VERSION that played it
-  std::int64_t date = 0;     // when the run began, seconds since 1970 (UTC)
-  std::uint32_t speed = 100; // the game speed, in percent of the normal
-  bool from_title = false;   // the run began on the title screen
-  bool latched = false;      // a flap button was held as the run began
-  std::int32_t world_w = 0;  // the world's size (gWidth, gHeight)
+  std::string version;        // the game's VERSION that played it
+  std::int64_t date = 0;      // when the run began, seconds since 1970 (UTC)
+  std::uint32_t speed = 100;  // the game speed, in percent of the normal
+  bool from_title = false;    // the run began on the title screen
+  bool latched = false;       // a flap button was held as the run began
+  std::int32_t world_w = 0;   // the world's size (gWidth, gHeight)
   std::int32_t world_h = 0;
   std::int32_t world_scale = 1;  // window pixels per world pixel
   std::int32_t face_scale = 4;   // the face's size divisor (gScale)

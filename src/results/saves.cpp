@@ -1,10 +1,10 @@
 #include "saves.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <cstdint>
 #include <utility>
 
 #include "face.h"
@@ -32,7 +32,9 @@ void keep_recorded_run(const FinishedRun& run) {
   gQuit = true;
   const bool ground = gFace != nullptr && gFace->get_pos_y() + gFace->get_height() >= bHeight;
   printf("Recorded a run of %d points, %s\n", run.score,
-         gFace == nullptr || gFace->is_alive() ? "ended alive" : ground ? "dead on the ground" : "dead in a pipe");
+         gFace == nullptr || gFace->is_alive() ? "ended alive"
+         : ground                              ? "dead on the ground"
+                                               : "dead in a pipe");
   if (!run.replayable) {
     puts("WARNING:  The run keeps no replay: the window's size changed in it");
     return;

@@ -93,8 +93,6 @@ void pause_or_escape(Input input) {
   if (input == Input::RECORDS) run_records_key();
 }
 
-
-
 }  // namespace
 
 void events_main(SDL_Event& event) {

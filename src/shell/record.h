@@ -11,7 +11,7 @@
 
 // What a finished run leaves.
 struct FinishedRun {
-  Replay replay;         // also when the run is not kept as a replay
+  Replay replay;            // also when the run is not kept as a replay
   bool replayable = false;  // no size change came in the run
   int score = 0;
   int seconds = 0;  // from its start (the first flap) to its end

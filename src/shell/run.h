@@ -12,13 +12,13 @@
 #include "replay.h"
 
 enum RunState {
-  RUN_INTRO,   // the title, the face hovering; the first release starts play
-  RUN_READY,   // a new run waits for its first press, the face hovering
-  RUN_FLYING,  // play
-  RUN_HELD,    // resumed with P: the face and the course wait for a flap
-  RUN_PAUSED,  // a live run paused; it remembers the state it left
-  RUN_DEAD,    // the face died: it falls, the panel slides in
-  RUN_PANEL,   // the face lies on the ground and the panel is at rest
+  RUN_INTRO,     // the title, the face hovering; the first release starts play
+  RUN_READY,     // a new run waits for its first press, the face hovering
+  RUN_FLYING,    // play
+  RUN_HELD,      // resumed with P: the face and the course wait for a flap
+  RUN_PAUSED,    // a live run paused; it remembers the state it left
+  RUN_DEAD,      // the face died: it falls, the panel slides in
+  RUN_PANEL,     // the face lies on the ground and the panel is at rest
   RUN_WATCHING,  // a replay plays in the window; it goes back where it began
   RUN_RECORDS,   // the records screen, over the title's scene
   RUN_STATE_COUNT
@@ -34,8 +34,8 @@ enum RunMove {
   MOVE_PAUSE,
   MOVE_RESUME,  // back to the state paused; a flying run comes back held
   MOVE_QUIT,
-  MOVE_REBUILD,        // the intro made again for the new size
-  MOVE_RELAYOUT,       // the same run laid out for the new size
+  MOVE_REBUILD,         // the intro made again for the new size
+  MOVE_RELAYOUT,        // the same run laid out for the new size
   MOVE_RELAYOUT_PAUSE,  // the same, then paused
   MOVE_WATCH_LAST,      // watch the replay of the run just played
   MOVE_WATCH_BEST,      // watch the best run's replay, if there is one

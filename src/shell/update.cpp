@@ -1,11 +1,10 @@
 #include "update.h"
 
 #include "record.h"
-#include "steps.h"
 #include "run.h"
+#include "steps.h"
 #include "util.h"
 #include "watch.h"
-
 
 // A paused run, and an intro nobody looks at, take no step: nothing moves,
 // counts or blinks.

@@ -3,4 +3,3 @@
 void update();
 void update_main();
 void update_intro();
-

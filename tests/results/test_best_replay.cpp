@@ -86,8 +86,9 @@ TEST_F(BestReplay, AFileThereThatIsNotAReplayIsKept) {
   run_of(5);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(read_file("data/best.replay"), "my notes\n");
-  EXPECT_NE(out.find("WARNING:  The best run's replay was not saved:  'data/best.replay' is kept as it is: not a replay\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("WARNING:  The best run's replay was not saved:  'data/best.replay' is kept as it is: not a replay\n"),
+      std::string::npos)
       << out;
   EXPECT_EQ(read_file("data/bh.dat"), score_bytes(5));  // the score is saved all the same
 }

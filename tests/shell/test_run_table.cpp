@@ -12,8 +12,8 @@
 namespace {
 
 enum Input { PRESS, RELEASE, PAUSE_KEY, ESCAPE, SIZE_CHANGE, AWAY, WATCH_KEY, RECORDS_KEY, INPUT_COUNT };
-const char* const INPUT_NAMES[INPUT_COUNT] = {"flap press", "flap release", "P", "Escape", "size change", "focus loss",
-                                              "W",          "H"};
+const char* const INPUT_NAMES[INPUT_COUNT] = {"flap press",  "flap release", "P", "Escape",
+                                              "size change", "focus loss",   "W", "H"};
 
 void handle_events() {
   SDL_Event e;
