@@ -144,7 +144,7 @@ bool load_text() {
 }
 
 // The keys the intro names besides the start: one short line.
-const char* const INTRO_KEYS = "P pause   F full screen   M music   S sounds   W best run   H records   Q quit";
+const char* const INTRO_KEYS = "P pause  F full screen  M music  S sounds  W best run  H records  Q quit";
 
 bool make_intro_texts() {
   return load_text_into(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,

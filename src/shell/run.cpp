@@ -154,7 +154,11 @@ void end_watching(bool resized) {
 void take_move(RunMove move) {
   switch (move) {
     case MOVE_WATCH_LAST:
-      if (last_replay() != nullptr) run_watch(*last_replay());
+      if (last_replay() != nullptr) {
+        run_watch(*last_replay());
+      } else {
+        show_note("This run keeps no replay");  // its window changed size
+      }
       break;
     case MOVE_WATCH_BEST:
       // Read beside the frame; watched if the title is still there then.
