@@ -69,6 +69,17 @@ void playback_step() {
   if (done == replay.steps && astray == 0 && score != replay.score) astray = done;
 }
 
+void playback_skip_to_start(std::uint32_t keep) {
+  std::uint32_t first = replay.steps;
+  for (const ReplayInput& input : replay.inputs) {
+    if (input.flapped) {
+      first = input.step;
+      break;
+    }
+  }
+  while (!started && done + keep < first && done < replay.steps) playback_step();
+}
+
 void playback_end() { record_hold(false); }
 
 bool playback_done() { return done >= replay.steps; }

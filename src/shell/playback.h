@@ -20,6 +20,11 @@ bool playback_begin(const Replay& replay, std::string& why);
 // the panel comes in.
 void playback_step();
 
+// Takes at once the steps before the run's start (its first flap) but
+// the last `keep` of them: a title looked at for minutes before the run
+// began need not be watched again.
+void playback_skip_to_start(std::uint32_t keep);
+
 // All the replay's steps are taken.
 bool playback_done();
 

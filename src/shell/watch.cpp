@@ -108,6 +108,8 @@ bool watch_begin(const Replay& replay, std::string& why) {
     SDL_RenderSetLogicalSize(gRenderer, replay.world_w, replay.world_h);
     aside.logical = true;
   }
+  // A second of the hover before the run's start is enough to see.
+  playback_skip_to_start(60);
   show_replay_mark(replay.date);
   watching = true;
   return true;

@@ -139,3 +139,31 @@ TEST_F(Watch, ASizeChangeEndsTheReplay) {
   EXPECT_EQ(gHeight, 640);
   EXPECT_EQ(gFace->get_pos_y(), bHeight - gFace->get_height()) << "the dead face lies on the new ground";
 }
+
+// A run that began after a long look at the title is watched from a second
+// before its start: the hover before it is taken at once, and the replay
+// still plays the same.
+TEST_F(Watch, ALongTitleBeforeTheRunIsSkipped) {
+  srand(46);
+  ASSERT_TRUE(load_objects());
+  for (int i = 0; i < 1500; ++i) frame();
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  frame();
+  for (int i = 0; i < 400 && run_state() != RUN_PANEL; ++i) frame();
+  ASSERT_EQ(run_state(), RUN_PANEL);
+  ASSERT_NE(last_replay(), nullptr);
+  const std::uint32_t steps = last_replay()->steps;
+  const int score = gHud->get_score();
+  push_key(SDL_KEYUP, SDLK_w);
+  frame();
+  ASSERT_EQ(run_state(), RUN_WATCHING);
+  int frames = 0;
+  while (!playback_done() && frames < 3000) {
+    frame();
+    ++frames;
+  }
+  EXPECT_TRUE(playback_done());
+  EXPECT_LE(frames, static_cast<int>(steps) - 1500 + 61);
+  EXPECT_EQ(playback_astray(), 0u);
+  EXPECT_EQ(gHud->get_score(), score);
+}
