@@ -137,9 +137,9 @@ bool parse_replay(const std::string& bytes, Replay& out, std::string& why) {
   }
   if (bytes.size() < sizeof MAGIC + 2 + 4) return fail(why, "truncated");
   const size_t body = bytes.size() - 4;
-  Reader tail(bytes.substr(body), 4);
-  std::uint32_t crc = 0;
-  tail.get_as(crc, 4);
+  const unsigned char* tail = reinterpret_cast<const unsigned char*>(bytes.data()) + body;
+  const std::uint32_t crc = static_cast<std::uint32_t>(tail[0]) | static_cast<std::uint32_t>(tail[1]) << 8 |
+                            static_cast<std::uint32_t>(tail[2]) << 16 | static_cast<std::uint32_t>(tail[3]) << 24;
   Replay r;
   Reader in(bytes, body);
   std::uint64_t skip = 0;
