@@ -5,6 +5,7 @@
 # make package - the Debian package, built in build-deb/
 # make assets - regenerate every picture, sound and the music in data/ (byte for byte)
 # make screenshots - retake the README's screenshots from the built game in Xvfb
+# make replays - record the tests' recorded runs anew, on purpose (tests/replays/record.sh)
 # make bench - frame cost of the game against a floor program, in Xvfb (a tool, not a test)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -14,7 +15,7 @@ CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONKHEAD_WERROR=$(WERROR)
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps build-asan fuzz clean install package bench assets screenshots
+.PHONY: run test build deps test-deps build-asan fuzz clean install package bench assets screenshots replays
 
 # Only the game: the tests and the benchmark's programs wait for make test
 # and make bench, so a first start waits for nothing it does not play.
@@ -32,6 +33,13 @@ bench: test-deps
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS) --target bonkhead bonkhead_floor bench_present_counter
 	bash bench/bench.sh build .
+
+# After a change meant to shift the course or the physics: the new runs go
+# into the same commit, which says so.
+replays:
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target bonkhead
+	bash tests/replays/record.sh build/bonkhead
 
 build-asan:
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBONKHEAD_SANITIZE=ON
@@ -78,8 +86,8 @@ test: test-deps build build-asan
 # new inputs go to a scratch copy, never into the repository.
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONKHEAD_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_score fuzz_scan
-	for t in score scan; do \
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_score fuzz_scan fuzz_replay fuzz_history
+	for t in score scan replay history; do \
 	  rm -rf build-fuzz/corpus-$$t && mkdir -p build-fuzz/corpus-$$t && \
 	  ./build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    $(CURDIR)/build-fuzz/corpus-$$t $(CURDIR)/tests/fuzz/corpus/$$t || exit 1; \

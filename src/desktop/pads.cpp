@@ -66,8 +66,7 @@ bool sent_as_it_went(SDL_JoystickID id) {
 }
 
 bool is_face_button(Uint8 button) {
-  return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_X ||
-         button == SDL_CONTROLLER_BUTTON_Y;
+  return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_X;
 }
 
 }  // namespace
@@ -81,7 +80,16 @@ PadRole pad_role(const SDL_Event& event) {
   switch (event.type) {
     case SDL_CONTROLLERBUTTONDOWN:
       if (is_face_button(event.cbutton.button)) return PAD_FLAP_PRESS;
-      return event.cbutton.button == SDL_CONTROLLER_BUTTON_START ? PAD_PAUSE : PAD_NONE;
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_START:
+          return PAD_PAUSE;
+        case SDL_CONTROLLER_BUTTON_Y:
+          return PAD_WATCH;
+        case SDL_CONTROLLER_BUTTON_BACK:
+          return PAD_RECORDS;
+        default:
+          return PAD_NONE;
+      }
     case SDL_CONTROLLERBUTTONUP:
       if (sent_as_it_went(event.cbutton.which)) return PAD_NONE;
       return is_face_button(event.cbutton.button) ? PAD_FLAP_RELEASE : PAD_NONE;

@@ -1,14 +1,16 @@
 // Gamepads, opened as they come and closed as they go. A pad that SDL knows
-// as a game controller is opened as one and plays like a console pad: A, B,
-// X and Y flap (and so start and restart), Start pauses a live run and
-// resumes it, the other buttons do nothing. A pad SDL does not know is
+// as a game controller is opened as one and plays like a console pad: A, B
+// and X flap (and so start and restart), Start pauses a live run and
+// resumes it, Y watches a replay (the run just played on the panel, the
+// best run on the title) and Back opens the records from the title, the
+// other buttons do nothing. A pad SDL does not know is
 // opened as a plain joystick, and every one of its buttons flaps.
 #pragma once
 
 #include <SDL.h>
 
 // What a pad's event means to the game.
-enum PadRole { PAD_NONE, PAD_FLAP_PRESS, PAD_FLAP_RELEASE, PAD_PAUSE };
+enum PadRole { PAD_NONE, PAD_FLAP_PRESS, PAD_FLAP_RELEASE, PAD_PAUSE, PAD_WATCH, PAD_RECORDS };
 
 // The role of `event`: PAD_NONE for anything that is not a pad's button.
 // An opened game controller's buttons also arrive as the raw joystick

@@ -9,10 +9,12 @@
 #include "file_writer.h"
 #include "note.h"
 #include "paths.h"
+#include "replay.h"
 #include "saver.h"
 #include "util.h"
 
-Files::Files() : data_path(user_file("bh.dat")), prefs_path(settings_file()) {}
+Files::Files()
+    : data_path(user_file("bh.dat")), prefs_path(settings_file()), best_replay_path(user_file("best.replay")) {}
 
 Files::~Files() {
   if (file != nullptr) fclose(file);
@@ -126,7 +128,7 @@ bool Files::write_score() {
 // Tried once for each new best: a failed save is not repeated at every
 // death, only again at exit. A file that cannot be read is neither saved
 // over nor looked at again; its warning needs no disk.
-void Files::save_new_best(bool look, std::function<void(const BestLook&)> seen) {
+void Files::save_new_best(bool look, std::function<void(const BestLook&)> seen, BestRun run) {
   const bool save = gHighScore > stored_best;
   if (save) stored_best = gHighScore;
   ++runs_ended;
@@ -136,16 +138,27 @@ void Files::save_new_best(bool look, std::function<void(const BestLook&)> seen) 
   }
   if (!save && !look) return;
   const std::string path = data_path;
+  const std::string replay_path = best_replay_path;
   const int best = gHighScore;
-  const int run = runs_ended;
-  save_later([path, best, save, run, seen]() -> SaveOutcome {
+  const int ended = runs_ended;
+  save_later([path, replay_path, best, save, ended, seen, run]() -> SaveOutcome {
     const BestLook found = look_at_best(path, best, save);
+    // A new best only over what the file held under the lock: another copy
+    // may have saved a better one since this run began.
+    std::string kept_why;
+    const bool beats = found.ok && save && run.score > (found.held ? found.before : 0);
+    if (beats && !run.replay.empty() && !save_replay_file(replay_path, run.replay, kept_why)) {
+      kept_why = "'" + replay_path + "' " + kept_why;
+    } else {
+      kept_why.clear();
+    }
     // The object that asked may be gone by now (a test's own); the
     // game's one lives until the saver has finished.
-    return [found, save, run, seen] {
+    return [found, save, ended, seen, kept_why] {
+      if (!kept_why.empty()) printf("WARNING:  The best run's replay was not saved:  %s\n", kept_why.c_str());
       if (gFiles == nullptr) return;
       gFiles->take(found, save);
-      if (seen && run == gFiles->runs_ended) seen(found);
+      if (seen && ended == gFiles->runs_ended) seen(found);
     };
   });
 }

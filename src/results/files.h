@@ -23,6 +23,12 @@ struct BestLook {
 // may run beside the frame.
 BestLook look_at_best(const std::string& path, int best, bool save);
 
+// A run that has just ended, for the best run's replay.
+struct BestRun {
+  int score = 0;
+  std::string replay;  // the replay's bytes; empty when it keeps none
+};
+
 class Files {
  public:
   Files();
@@ -41,7 +47,13 @@ class Files {
   // lock in any case, and once the frame has the answer gHighScore takes
   // the file's best where that is higher and `seen` is told what the file
   // held before and after the save (unless another run has ended since).
-  void save_new_best(bool look = false, std::function<void(const BestLook&)> seen = nullptr);
+  //
+  // With `run`, the run that has just ended: when its score beats what the
+  // file held before, its replay is saved as best.replay beside the score,
+  // after the score.
+  void save_new_best(bool look = false, std::function<void(const BestLook&)> seen = nullptr, BestRun run = {});
+  // The best run's replay beside the score file.
+  const char* get_best_replay_path() const { return best_replay_path.c_str(); }
   const char* get_data_path() const { return data_path.c_str(); }
   // The settings file, where the settings module reads and saves it.
   const char* get_prefs_path() const { return prefs_path.c_str(); }
@@ -63,6 +75,7 @@ class Files {
 
   std::string data_path;
   std::string prefs_path;
+  std::string best_replay_path;
   bool unreadable = false;
   int stored_best = 0;  // the best score as last read or saved
   int runs_ended = 0;   // to tell a late answer from the latest one

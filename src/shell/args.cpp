@@ -16,6 +16,9 @@ bool is_option(const char* arg, const char* short_form, const char* long_form) {
 
 }  // namespace
 
+ReplayAsk gReplayAsk = ReplayAsk::NONE;
+std::string gReplayFile;
+
 // The sentences run on across calls; puts ends a call with a line end,
 // printf does not.
 void print_help() {
@@ -35,6 +38,8 @@ void print_help() {
   puts("  -v or --version:\tPrint version and author info");
   puts("  -l or --limit-fps:\tLimit FPS to 60, disable vsync");
   puts("  -m or --mute:\t\tStart with music and sound muted");
+  puts("  --replay FILE:\t\tWatch the replay in FILE, then play");
+  puts("  --verify-replay FILE:\tPlay the replay in FILE headless and say whether it played the same");
 }
 
 void print_version() {
@@ -61,6 +66,14 @@ int check_args(int argc, char** argv) {
       gMute = true;
     } else if (is_option(arg, "-l", "--limit-fps")) {
       gLimitFPS = true;
+    } else if (std::strcmp(arg, "--replay") == 0 || std::strcmp(arg, "--verify-replay") == 0) {
+      // The file is the next argument, whatever it looks like.
+      if (i + 1 >= argc) {
+        printf("ERROR:  The option '%s' needs a file\n", arg);
+        return 1;
+      }
+      gReplayAsk = std::strcmp(arg, "--replay") == 0 ? ReplayAsk::WATCH : ReplayAsk::VERIFY;
+      gReplayFile = argv[++i];
     } else {
       printf("WARNING:  Unknown option:  '%s'\n", arg);
     }

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "face.h"
+#include "hud.h"
 #include "pipes.h"
 #include "run.h"
 #include "util.h"
@@ -12,6 +14,10 @@ namespace {
 
 bool enabled = false;
 bool reported_death = false;
+// The plan: after `plan_points` points, climb or fall; -1 without a plan.
+int plan_points = -1;
+bool plan_climb = false;
+bool plan_started = false;
 
 void push_space(Uint32 type) {
   SDL_Event e{};
@@ -45,20 +51,46 @@ bool autopilot_wants_flap() {
 void autopilot_start() {
   const char* wanted = std::getenv("BONKHEAD_AUTOPILOT");
   enabled = wanted != nullptr && wanted[0] != '\0' && wanted[0] != '0';
+  const char* plan = std::getenv("BONKHEAD_AUTOPILOT_PLAN");
+  if (plan == nullptr) return;
+  int points = 0;
+  char kind[8] = {};
+  if (std::sscanf(plan, "%7[a-z]-after=%d", kind, &points) == 2 && points >= 0 &&
+      (std::strcmp(kind, "climb") == 0 || std::strcmp(kind, "fall") == 0)) {
+    enabled = true;
+    plan_points = points;
+    plan_climb = std::strcmp(kind, "climb") == 0;
+  } else {
+    printf("WARNING:  BONKHEAD_AUTOPILOT_PLAN is not 'climb-after=N' or 'fall-after=N':  '%s'\n", plan);
+  }
 }
 
 // A paused run waits for the player: the pilot's presses would resume it.
 // A death ends the measure of play: it is told once, and the face is left
 // lying (a press would start a new run, which may change the time of day).
 void autopilot() {
+  if (enabled && plan_points >= 0 && !plan_started && run_state() == RUN_INTRO && !game_still()) {
+    plan_started = true;
+    push_space(SDL_KEYDOWN);
+    push_space(SDL_KEYUP);
+    return;
+  }
   // A paused run is the player's: a pushed press would resume it.
-  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused()) return;
+  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused() || run_state() == RUN_WATCHING)
+    return;
   if (!gFace->is_alive()) {
-    if (!reported_death) puts("AUTOPILOT:  the face died");
+    if (!reported_death) {
+      const bool ground = gFace->get_pos_y() + gFace->get_height() >= bHeight;
+      printf("AUTOPILOT:  the face died%s\n", plan_points < 0 ? "" : ground ? " on the ground" : " in a pipe");
+    }
     reported_death = true;
     return;
   }
-  if (!autopilot_wants_flap()) return;
+  const bool planned_end = plan_points >= 0 && gHud != nullptr && gHud->get_score() >= plan_points;
+  if (planned_end && !plan_climb) return;
+  if (!planned_end && !autopilot_wants_flap()) return;
+  // Climbing: a press every few steps, each a fresh one.
+  if (planned_end && gFace->get_lift() < 0) return;
   push_space(SDL_KEYDOWN);
   push_space(SDL_KEYUP);
 }

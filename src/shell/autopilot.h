@@ -3,7 +3,13 @@
 // the space key pushed into the event queue, as a player's would arrive.
 #pragma once
 
-// Reads BONKHEAD_AUTOPILOT once; without it the game plays as always.
+// BONKHEAD_AUTOPILOT_PLAN ("climb-after=N" or "fall-after=N") makes the
+// pilot a player of one planned run, for recording runs on purpose: it
+// starts the game from the title, flies N points, then flaps on without
+// a pause (up into a pipe) or not at all (down to the ground or a lower
+// pipe).
+//
+// Reads BONKHEAD_AUTOPILOT and the plan once; without them the game plays as always.
 void autopilot_start();
 
 // Whether a live face (gFace) should flap now: it has sunk below a line a

@@ -18,12 +18,14 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "records_screen.h"
 #include "resize.h"
 #include "saver.h"
 #include "saves.h"
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
+#include "watch.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ void close() {
   delete_object(gKeysText);
   delete_object(gKeysTextShadow);
   free_pause_sign();
+  watch_end(false);
+  free_records_screen();
   kill_objects();
   keep_best(RUN_END_QUIT);
   delete_object(gFiles);

@@ -6,6 +6,7 @@
 #include "load.h"
 #include "pacing.h"
 #include "pads.h"
+#include "record.h"
 #include "resize.h"
 #include "run.h"
 #include "saver.h"
@@ -83,11 +84,13 @@ void window_size(const SDL_Event& event) {
   if (follow_window(event.window.data1, event.window.data2)) run_size_change(old_ground);
 }
 
-// P, Pause, a pad's Start and Escape mean the same on both screens; the
-// run's table says what.
+// P, Pause, a pad's Start, Escape, W and H mean the same on both screens;
+// the run's table says what.
 void pause_or_escape(Input input) {
   if (input == Input::PAUSE) run_pause_key();
   if (input == Input::ESCAPE) run_escape();
+  if (input == Input::WATCH) run_watch_key();
+  if (input == Input::RECORDS) run_records_key();
 }
 
 }  // namespace
@@ -95,12 +98,15 @@ void pause_or_escape(Input input) {
 void events_main(SDL_Event& event) {
   const Input input = classify(event);
   switch (input) {
-    case Input::FLAP_PRESS:
-      if (run_flap_press() == MOVE_FLY) gFace->events(event);
+    case Input::FLAP_PRESS: {
+      const bool flaps = run_flap_press() == MOVE_FLY;
+      record_input(false, flaps);
+      if (flaps) gFace->events(event);
       break;
+    }
     case Input::FLAP_RELEASE:
       if (gFace != nullptr) gFace->events(event);
-      run_flap_release();
+      record_input(true, run_flap_release() == MOVE_START);
       break;
     default:
       pause_or_escape(input);
@@ -114,10 +120,10 @@ void events_intro(SDL_Event& event) {
   const Input input = classify(event);
   switch (input) {
     case Input::FLAP_PRESS:
-      run_flap_press();
+      record_input(false, run_flap_press() == MOVE_FLY);
       break;
     case Input::FLAP_RELEASE:
-      run_flap_release();
+      record_input(true, run_flap_release() == MOVE_START);
       break;
     default:
       pause_or_escape(input);
@@ -131,6 +137,7 @@ void events(SDL_Event& event) {
   autopilot();
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) gQuit = true;
+    if (run_press_ends_watching(event)) continue;
     if (event.type == SDL_KEYUP) global_key(event.key.keysym.sym);
     if (event.type == SDL_KEYDOWN) volume_key(event.key.keysym.sym);
     window_size(event);

@@ -12,6 +12,7 @@
 #include "autopilot.h"
 #include "pads.h"
 #include "paths.h"
+#include "rand_state.h"
 #include "resize.h"
 #include "settings.h"
 #include "signals.h"
@@ -154,7 +155,7 @@ bool init() {
   quit_on_hangup();
   set_window_icon();
   init_colors();
-  srand(start_seed());
+  seed_randomness(start_seed());
   SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
   currentTimeOfDay = rand() % 2;
   autopilot_start();

@@ -13,6 +13,7 @@
 #include "file_writer.h"
 #include "files.h"
 #include "ground.h"
+#include "history.h"
 #include "hud.h"
 #include "medals.h"
 #include "menu.h"
@@ -21,6 +22,7 @@
 #include "paths.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "record.h"
 #include "settings.h"
 #include "stars.h"
 #include "texture.h"
@@ -145,7 +147,7 @@ bool load_text() {
 }
 
 // The keys the intro names besides the start: one short line.
-const char* const INTRO_KEYS = "P pause   F full screen   M music   S sounds   Q quit";
+const char* const INTRO_KEYS = "P pause  F full screen  M music  S sounds  W best run  H records  Q quit";
 
 bool make_intro_texts() {
   return load_text_into(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
@@ -196,10 +198,14 @@ bool load_files() {
   if (!gFiles->read_score() && !gFiles->is_unreadable() && gFiles->write_score()) {
     printf("Created file '%s'\n", gFiles->get_data_path());
   }
+  load_history();
   return true;
 }
 
+// The run's recording begins with the random state the objects are made
+// from.
 bool load_objects() {
+  record_objects_made();
   if (!step(load_player(), "ERROR:  Could not load player object")) return false;
   bool ok = step(load_pipes(), "ERROR:  Could not load pipes") &&
             step(load_ground(), "ERROR:  Could not load ground") && step(load_hud(), "ERROR:  Could not load HUD") &&

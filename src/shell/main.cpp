@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <string>
 
 #include "args.h"
 #include "close.h"
@@ -11,10 +12,13 @@
 #include "pacing.h"
 #include "paths.h"
 #include "render.h"
+#include "replay.h"
 #include "rest.h"
+#include "run.h"
 #include "start_report.h"
 #include "update.h"
 #include "util.h"
+#include "verify.h"
 
 int main(int argc, char* argv[]) {
   // A log or a pipe shows each line as it is printed, not at exit.
@@ -26,6 +30,15 @@ int main(int argc, char* argv[]) {
   if (!find_folders()) {
     puts("ERROR:  Could not find the game's folders");
     show_start_failure();
+    return 1;
+  }
+  if (gReplayAsk == ReplayAsk::VERIFY) return verify_replay(gReplayFile.c_str());
+  // --replay: a file that cannot be watched ends the start before any
+  // window opens.
+  Replay asked;
+  std::string why;
+  if (gReplayAsk == ReplayAsk::WATCH && !read_replay_file(gReplayFile, asked, why)) {
+    printf("ERROR:  Could not play the replay '%s':  %s\n", gReplayFile.c_str(), why.c_str());
     return 1;
   }
   if (!init()) {
@@ -44,6 +57,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   end_start_lines();
+  if (gReplayAsk == ReplayAsk::WATCH) run_watch(asked);
   SDL_Event event;
   gPacer.start(window_refresh_rate(), gLimitFPS);
   rest_start();

@@ -15,6 +15,8 @@
 #include "pause_sign.h"
 #include "pipes.h"
 #include "pixel_analysis.h"
+#include "records_screen.h"
+#include "replay_mark.h"
 #include "run.h"
 #include "stars.h"
 #include "texture.h"
@@ -222,6 +224,8 @@ void render() {
     if (intro) render_intro();
   }
   if ((overlays & OVERLAY_PAUSE_SIGN) != 0) render_pause_sign();
+  if ((overlays & OVERLAY_REPLAY) != 0) render_replay_mark();
+  if ((overlays & OVERLAY_RECORDS) != 0) render_records();
   render_note(gFace != nullptr ? gFace->get_width() : 0);
 }
 

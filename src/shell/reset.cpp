@@ -6,6 +6,7 @@
 #include "close.h"
 #include "face.h"
 #include "load.h"
+#include "record.h"
 #include "util.h"
 
 // One chance in four to flip day and night.
@@ -24,5 +25,6 @@ void reset() {
   change_time();
   if (!load_objects()) puts("ERROR:  Could not load objects");
   if (gFace != nullptr) gFace->set_flapped(latched);
+  record_latched(latched);
   gMoveSpeed = DEFAULT_MOVE_SPEED;
 }

@@ -1,12 +1,19 @@
 #include "run.h"
 
+#include <cstdio>
+#include <string>
+
 #include "face.h"
+#include "input.h"
 #include "menu.h"
+#include "note.h"
 #include "pause.h"
+#include "record.h"
 #include "relayout.h"
 #include "reset.h"
 #include "saves.h"
 #include "util.h"
+#include "watch.h"
 
 namespace {
 
@@ -18,30 +25,45 @@ namespace {
 // when ready. A dead face goes on falling and its panel sliding whatever
 // the window does. Once it lies still under the panel at rest nothing on
 // screen moves, so the loop rests there as it does in a pause, while the
-// music plays on.
+// music plays on. W watches the run just played from the panel and the
+// best run from the title; a replay steps by itself, and any key, a size
+// change included, ends it. H shows the records over the title's scene; a
+// flap button's release, H or Escape goes back to the title.
 // clang-format off
 const RunRow TABLE[RUN_STATE_COUNT] = {
     // name     press         release     P / Start    Escape      size change          away
+    //   W / Y            H / Back
     {"intro", MOVE_LATCH, MOVE_START, MOVE_NONE, MOVE_QUIT, MOVE_REBUILD, MOVE_NONE,
+     MOVE_WATCH_BEST, MOVE_RECORDS,
      // steps    still  still away  rests  mouse  overlays
      STEPS_HOVER, false, true, false, false, OVERLAY_INTRO},
-    {"ready", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT, MOVE_PAUSE,  //
+    {"ready", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT, MOVE_PAUSE, MOVE_NONE, MOVE_NONE,  //
      STEPS_HOVER, false, false, false, false, OVERLAY_PROMPT},
-    {"flying", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE,  //
+    {"flying", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE, MOVE_NONE, MOVE_NONE,  //
      STEPS_ALL, false, false, false, true, 0},
-    {"held", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE,  //
+    {"held", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE, MOVE_NONE, MOVE_NONE,  //
      STEPS_NONE, false, false, false, false, 0},
-    {"paused", MOVE_FLY, MOVE_NONE, MOVE_RESUME, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
+    {"paused", MOVE_FLY, MOVE_NONE, MOVE_RESUME, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE, MOVE_NONE, MOVE_NONE,  //
      STEPS_NONE, true, false, false, false, OVERLAY_PAUSE_SIGN | OVERLAY_BENEATH},
-    {"dead", MOVE_LATCH, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
+    {"dead", MOVE_LATCH, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE, MOVE_NONE, MOVE_NONE,  //
      STEPS_ALL, false, false, false, false, 0},
-    {"panel", MOVE_RESTART, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE,  //
+    {"panel", MOVE_RESTART, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE, MOVE_WATCH_LAST, MOVE_NONE,  //
      STEPS_ALL, false, false, true, false, 0},
+    {"watching", MOVE_BACK, MOVE_NONE, MOVE_BACK, MOVE_BACK, MOVE_BACK, MOVE_NONE, MOVE_BACK, MOVE_BACK,  //
+     STEPS_REPLAY, false, false, false, false, OVERLAY_REPLAY},
+    {"records", MOVE_LATCH, MOVE_BACK, MOVE_NONE, MOVE_BACK, MOVE_REBUILD, MOVE_NONE, MOVE_NONE, MOVE_BACK,  //
+     STEPS_HOVER, false, true, false, false, OVERLAY_RECORDS},
 };
 // clang-format on
 
 RunState state = RUN_INTRO;
 RunState beneath = RUN_INTRO;  // the state a pause left
+// Where a replay being watched began, to go back there.
+RunState watched_from = RUN_INTRO;
+int watched_screen = SCREEN_INTRO;
+// The press that ended a replay, whose release is dropped.
+SDL_Event ending_press;
+bool swallowing = false;
 // What sync_mouse_capture last set: 1 held, 0 free, -1 not yet.
 int capture_set = -1;
 
@@ -62,7 +84,7 @@ bool face_at_rest() {
 // (brought back to life, or new objects made without a restart), are a run
 // in flight.
 RunState kept() {
-  if (currentScreen == SCREEN_INTRO) return RUN_INTRO;
+  if (currentScreen == SCREEN_INTRO) return state == RUN_RECORDS ? RUN_RECORDS : RUN_INTRO;
   if (state == RUN_INTRO) return RUN_FLYING;
   if ((state == RUN_DEAD || state == RUN_PANEL) && face_alive()) return RUN_FLYING;
   return state;
@@ -121,6 +143,46 @@ void start() {
   state = RUN_FLYING;
 }
 
+// Back where the replay began, as that was left (watch.h). A size change
+// that ended it is then the restored state's to meet.
+void end_watching(bool resized) {
+  const int old_ground = watch_end(resized);
+  currentScreen = watched_screen;
+  state = watched_from;
+  settle();
+  if (resized) run_size_change(old_ground);
+}
+
+void take_move(RunMove move) {
+  switch (move) {
+    case MOVE_WATCH_LAST:
+      if (last_replay() != nullptr) {
+        run_watch(*last_replay());
+      } else {
+        show_note("This run keeps no replay");  // its window changed size
+      }
+      break;
+    case MOVE_WATCH_BEST:
+      // Read beside the frame; watched if the title is still there then.
+      fetch_best_replay([](const Replay& best) {
+        if (seen() == RUN_INTRO) run_watch(best);
+      });
+      break;
+    case MOVE_RECORDS:
+      state = RUN_RECORDS;
+      break;
+    case MOVE_BACK:
+      if (state == RUN_WATCHING) {
+        end_watching(false);
+      } else if (state == RUN_RECORDS) {
+        state = RUN_INTRO;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 const RunRow& run_row(RunState s) { return TABLE[s]; }
@@ -159,6 +221,10 @@ RunMove run_flap_press() {
 RunMove run_flap_release() {
   settle();
   RunMove move = row().release;
+  if (move == MOVE_BACK) {
+    if (gFace != nullptr) gFace->set_flapped(false);
+    take_move(move);
+  }
   if (move != MOVE_START) return move;
   if (game_still()) {
     if (gFace != nullptr) gFace->set_flapped(false);
@@ -179,6 +245,7 @@ RunMove run_pause_key() {
     resume();
     if (state == RUN_FLYING) state = RUN_HELD;
   }
+  take_move(move);
   return move;
 }
 
@@ -187,7 +254,54 @@ RunMove run_escape() {
   const RunMove move = row().escape;
   if (move == MOVE_PAUSE) pause();
   if (move == MOVE_QUIT) gQuit = true;
+  take_move(move);
   return move;
+}
+
+RunMove run_watch_key() {
+  settle();
+  const RunMove move = row().watch;
+  take_move(move);
+  return move;
+}
+
+RunMove run_records_key() {
+  settle();
+  const RunMove move = row().records;
+  take_move(move);
+  return move;
+}
+
+bool run_press_ends_watching(const SDL_Event& event) {
+  if (swallowing && releases(ending_press, event)) {
+    swallowing = false;
+    return true;
+  }
+  if (!is_any_press(event)) return false;
+  swallowing = false;  // a new press: the release waited for went elsewhere
+  settle();
+  if (state != RUN_WATCHING || row().press != MOVE_BACK) return false;
+  take_move(MOVE_BACK);
+  ending_press = event;
+  swallowing = true;
+  return true;
+}
+
+bool run_watch(const Replay& replay) {
+  std::string why;
+  const RunState from = seen();
+  if (from != RUN_PANEL && from != RUN_INTRO) return false;
+  if (!watch_begin(replay, why)) {
+    printf("WARNING:  The replay cannot be watched:  %s\n", why.c_str());
+    show_note("This replay cannot be watched");
+    return false;
+  }
+  watched_from = from;
+  watched_screen = currentScreen;
+  currentScreen = SCREEN_MAIN;
+  state = RUN_WATCHING;
+  hold_sound(still_now());
+  return true;
 }
 
 // A run keeps going through a size change (laid out anew, and paused where
@@ -195,10 +309,15 @@ RunMove run_escape() {
 RunMove run_size_change(int old_ground) {
   settle();
   const RunMove move = row().size_change;
+  if (move == MOVE_BACK && state == RUN_WATCHING) {
+    end_watching(true);
+    return move;
+  }
   if (move == MOVE_REBUILD) {
     reset();
   } else if (move == MOVE_RELAYOUT || move == MOVE_RELAYOUT_PAUSE) {
     relayout(old_ground, getting_ready());
+    record_size_changed();
     if (move == MOVE_RELAYOUT_PAUSE) pause();
   }
   settle();
@@ -281,8 +400,14 @@ void clear_pause() {
 }
 
 void clear_run() {
+  // A replay being watched ends first: what it put aside comes back.
+  if (state == RUN_WATCHING) {
+    watch_end(false);
+    currentScreen = watched_screen;
+  }
   state = currentScreen == SCREEN_MAIN ? RUN_FLYING : RUN_INTRO;
   beneath = state;
+  swallowing = false;
   capture_set = -1;
   clear_window_watch();
 }

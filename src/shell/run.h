@@ -9,14 +9,18 @@
 
 #include <SDL.h>
 
+#include "replay.h"
+
 enum RunState {
-  RUN_INTRO,   // the title, the face hovering; the first release starts play
-  RUN_READY,   // a new run waits for its first press, the face hovering
-  RUN_FLYING,  // play
-  RUN_HELD,    // resumed with P: the face and the course wait for a flap
-  RUN_PAUSED,  // a live run paused; it remembers the state it left
-  RUN_DEAD,    // the face died: it falls, the panel slides in
-  RUN_PANEL,   // the face lies on the ground and the panel is at rest
+  RUN_INTRO,     // the title, the face hovering; the first release starts play
+  RUN_READY,     // a new run waits for its first press, the face hovering
+  RUN_FLYING,    // play
+  RUN_HELD,      // resumed with P: the face and the course wait for a flap
+  RUN_PAUSED,    // a live run paused; it remembers the state it left
+  RUN_DEAD,      // the face died: it falls, the panel slides in
+  RUN_PANEL,     // the face lies on the ground and the panel is at rest
+  RUN_WATCHING,  // a replay plays in the window; it goes back where it began
+  RUN_RECORDS,   // the records screen, over the title's scene
   RUN_STATE_COUNT
 };
 
@@ -30,16 +34,21 @@ enum RunMove {
   MOVE_PAUSE,
   MOVE_RESUME,  // back to the state paused; a flying run comes back held
   MOVE_QUIT,
-  MOVE_REBUILD,        // the intro made again for the new size
-  MOVE_RELAYOUT,       // the same run laid out for the new size
-  MOVE_RELAYOUT_PAUSE  // the same, then paused
+  MOVE_REBUILD,         // the intro made again for the new size
+  MOVE_RELAYOUT,        // the same run laid out for the new size
+  MOVE_RELAYOUT_PAUSE,  // the same, then paused
+  MOVE_WATCH_LAST,      // watch the replay of the run just played
+  MOVE_WATCH_BEST,      // watch the best run's replay, if there is one
+  MOVE_RECORDS,         // show the records
+  MOVE_BACK             // a replay or the records end: back where they began
 };
 
 // What steps in a state.
 enum RunSteps {
   STEPS_NONE,   // nothing moves
   STEPS_HOVER,  // the face hovers at its start, ground and scenery go by
-  STEPS_ALL     // the face, the course, the panel and the scenery
+  STEPS_ALL,    // the face, the course, the panel and the scenery
+  STEPS_REPLAY  // the replay's own steps (watch.h)
 };
 
 // Overlays drawn over the scene.
@@ -47,7 +56,9 @@ enum {
   OVERLAY_INTRO = 1,       // the intro's second pass, prompt and credits
   OVERLAY_PROMPT = 2,      // the start prompt in place of the score
   OVERLAY_PAUSE_SIGN = 4,  // the pause sign
-  OVERLAY_BENEATH = 8      // also those of the state a pause left
+  OVERLAY_BENEATH = 8,     // also those of the state a pause left
+  OVERLAY_REPLAY = 16,     // the replay's mark and date
+  OVERLAY_RECORDS = 32     // the records screen
 };
 
 struct RunRow {
@@ -58,6 +69,8 @@ struct RunRow {
   RunMove escape;
   RunMove size_change;  // the window's size changed
   RunMove away;         // the window lost the player's eye, or the pad in use went
+  RunMove watch;        // W, a pad's Y
+  RunMove records;      // H, a pad's Back
   RunSteps steps;
   bool still;            // nothing steps, sounds hold, the loop rests
   bool still_when_away;  // so while the window is out of the player's eye
@@ -87,6 +100,17 @@ RunMove run_escape();
 RunMove run_size_change(int old_ground);
 // The pad the player used went, or the window went out of the player's eye.
 RunMove run_away();
+// W or a pad's Y; H or a pad's Back.
+RunMove run_watch_key();
+RunMove run_records_key();
+// Any key or button pressed while a replay is watched: it ends, and the
+// game goes back where the replay began. True when it did, and for that
+// press's release: they then do nothing else (the release would act where
+// the game went back to: start the title's run, restart, switch the music).
+bool run_press_ends_watching(const SDL_Event& event);
+// Watches `replay` now, from the panel or the title; false (and a note)
+// when this version cannot play it.
+bool run_watch(const Replay& replay);
 // Every window event: the window's comings and goings (pause.h), a live run
 // paused when it goes away; a flap button held when the focus went lets go.
 void run_window_event(const SDL_Event& event);

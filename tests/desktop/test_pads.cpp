@@ -205,21 +205,23 @@ TEST_F(Pads, ConsolePadFlapsWithItsFaceButtonsAndPausesWithStart) {
   const SDL_JoystickID id = plug_console_pad();
   run_frame();
   ASSERT_EQ(open_pad_count(), 1);
-  const int idle[] = {
-      SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_GUIDE,        SDL_CONTROLLER_BUTTON_LEFTSTICK,
-      SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-      SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,   SDL_CONTROLLER_BUTTON_MISC1};
+  const int idle[] = {SDL_CONTROLLER_BUTTON_GUIDE,         SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                      SDL_CONTROLLER_BUTTON_RIGHTSTICK,    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                      SDL_CONTROLLER_BUTTON_DPAD_RIGHT,    SDL_CONTROLLER_BUTTON_MISC1};
   for (int button : idle) press(id, button);
   press(id, SDL_CONTROLLER_BUTTON_START);
   EXPECT_EQ(currentScreen, SCREEN_INTRO) << "only the flap buttons start";
 
   press(id, SDL_CONTROLLER_BUTTON_A);
   ASSERT_EQ(currentScreen, SCREEN_MAIN);
-  for (int button :
-       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y}) {
+  for (int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X}) {
     SCOPED_TRACE(testing::Message() << "button " << button);
     EXPECT_TRUE(flaps(id, button));
   }
+  // Y watches a replay and Back shows the records: in play, neither flaps.
+  EXPECT_FALSE(flaps(id, SDL_CONTROLLER_BUTTON_Y));
+  EXPECT_FALSE(flaps(id, SDL_CONTROLLER_BUTTON_BACK));
   for (int button : idle) {
     SCOPED_TRACE(testing::Message() << "button " << button);
     EXPECT_FALSE(flaps(id, button));

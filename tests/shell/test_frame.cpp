@@ -33,7 +33,9 @@ const char* const kHelp =
     "  -h or --help:\t\tPrint this help text\n"
     "  -v or --version:\tPrint version and author info\n"
     "  -l or --limit-fps:\tLimit FPS to 60, disable vsync\n"
-    "  -m or --mute:\t\tStart with music and sound muted\n";
+    "  -m or --mute:\t\tStart with music and sound muted\n"
+    "  --replay FILE:\t\tWatch the replay in FILE, then play\n"
+    "  --verify-replay FILE:\tPlay the replay in FILE headless and say whether it played the same\n";
 
 const char* const kVersion =
     "Bonkhead version 1.0\n"

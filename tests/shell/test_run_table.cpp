@@ -11,8 +11,9 @@
 
 namespace {
 
-enum Input { PRESS, RELEASE, PAUSE_KEY, ESCAPE, SIZE_CHANGE, AWAY, INPUT_COUNT };
-const char* const INPUT_NAMES[INPUT_COUNT] = {"flap press", "flap release", "P", "Escape", "size change", "focus loss"};
+enum Input { PRESS, RELEASE, PAUSE_KEY, ESCAPE, SIZE_CHANGE, AWAY, WATCH_KEY, RECORDS_KEY, INPUT_COUNT };
+const char* const INPUT_NAMES[INPUT_COUNT] = {"flap press",  "flap release", "P", "Escape",
+                                              "size change", "focus loss",   "W", "H"};
 
 void handle_events() {
   SDL_Event e;
@@ -36,6 +37,12 @@ void push(Input input) {
     case SIZE_CHANGE:
       push_resize(1000, 600);
       break;
+    case WATCH_KEY:
+      push_key(SDL_KEYUP, SDLK_w);
+      break;
+    case RECORDS_KEY:
+      push_key(SDL_KEYUP, SDLK_h);
+      break;
     case AWAY: {
       SDL_Event e{};
       e.type = SDL_WINDOWEVENT;
@@ -56,11 +63,18 @@ class RunTable : public ObjectTest {
  protected:
   // A new game on the intro, then the presses that lead to `state`.
   static void enter(RunState state) {
+    clear_run();  // a replay watched in the case before ends
     kill_objects();
     reset_globals();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     ASSERT_TRUE(load_objects());
     if (state == RUN_INTRO) return;
+    if (state == RUN_RECORDS) {
+      push_key(SDL_KEYUP, SDLK_h);
+      handle_events();
+      ASSERT_EQ(run_state(), state) << "could not reach " << run_row(state).name;
+      return;
+    }
     push_key(SDL_KEYUP, SDLK_SPACE);  // the intro's start
     handle_events();
     switch (state) {
@@ -79,9 +93,16 @@ class RunTable : public ObjectTest {
         gFace->kill();
         break;
       case RUN_PANEL:
+      case RUN_WATCHING:
+        // A point, so that the panel's run is told from a new one.
+        if (state == RUN_WATCHING) gHud->score();
         gFace->set_position(gFace->get_pos_x(), bHeight - gFace->get_height());
         gFace->kill();
         while (!gMenu->is_static()) gMenu->update();
+        if (state == RUN_WATCHING) {
+          handle_events();
+          push_key(SDL_KEYUP, SDLK_w);  // the run just played
+        }
         break;
       default:
         break;
@@ -102,14 +123,17 @@ TEST_F(RunTable, EveryStateAgainstEveryInput) {
   const Want Q_INTRO{RUN_INTRO, true, false, false};
   // clang-format off
   const Want table[RUN_STATE_COUNT][INPUT_COUNT] = {
-      //            press                          release                       P                            Escape                       size change                 away
-      /* intro  */ {{RUN_INTRO, false, false, false}, {RUN_FLYING, false, true, false}, {RUN_INTRO, false, false, false}, Q_INTRO, {RUN_INTRO, false, false, true}, {RUN_INTRO, false, false, false}},
-      /* ready  */ {F, {RUN_READY, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_READY, false, false, false}, {RUN_PAUSED, false, false, false}},
-      /* flying */ {F, {RUN_FLYING, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}},
-      /* held   */ {F, {RUN_HELD, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}},
-      /* paused */ {F, {RUN_PAUSED, false, false, false}, {RUN_HELD, false, false, false}, {RUN_PAUSED, true, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}},
-      /* dead   */ {{RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, true, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}},
-      /* panel  */ {{RUN_READY, false, false, true}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, true, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}},
+      //            press                          release                       P                            Escape                       size change                 away                          W                             H
+      /* intro  */ {{RUN_INTRO, false, false, false}, {RUN_FLYING, false, true, false}, {RUN_INTRO, false, false, false}, Q_INTRO, {RUN_INTRO, false, false, true}, {RUN_INTRO, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, false}},
+      /* ready  */ {F, {RUN_READY, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_READY, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_READY, false, false, false}, {RUN_READY, false, false, false}},
+      /* flying */ {F, {RUN_FLYING, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_FLYING, false, false, false}, {RUN_FLYING, false, false, false}},
+      /* held   */ {F, {RUN_HELD, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_HELD, false, false, false}, {RUN_HELD, false, false, false}},
+      /* paused */ {F, {RUN_PAUSED, false, false, false}, {RUN_HELD, false, false, false}, {RUN_PAUSED, true, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}},
+      /* dead   */ {{RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, true, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}},
+      /* panel  */ {{RUN_READY, false, false, true}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, true, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, true}, {RUN_PANEL, false, false, false}},
+      // Any key ends a replay and comes back to the panel it began on.
+      /* watch  */ {{RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}},
+      /* records*/ {{RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, true}, {RUN_RECORDS, false, false, false}, {RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}},
   };
   // clang-format on
   for (int s = 0; s < RUN_STATE_COUNT; ++s) {

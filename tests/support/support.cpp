@@ -23,6 +23,7 @@
 #include "note.h"
 #include "pads.h"
 #include "pause_sign.h"
+#include "records_screen.h"
 #include "render.h"
 #include "run.h"
 #include "saver.h"
@@ -162,9 +163,11 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   // The saves a test started finish in its own folder, before it goes.
   saver_finish();
+  clear_run();  // a replay still watched brings back what it put aside
   kill_objects();
   free_shared_assets();
   free_note();
+  free_records_screen();
   close_pads();
   if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);
   if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
