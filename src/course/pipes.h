@@ -12,6 +12,11 @@ struct PipeStruct {
   SDL_Rect top;
   SDL_Rect bottom;
   bool scored;
+  // The pair's own place: how far its gap's lower edge lies above the
+  // ground line, as the pair was made. Where it is drawn (top and bottom)
+  // follows from it and the window's height, so a size change that has to
+  // move the gap leaves this as it was and a later one can bring it back.
+  int rise = 0;
 };
 
 // One of a pair's four draws: a cap or a shaft.
@@ -24,6 +29,11 @@ struct PipeDraw {
 // How much longer than 399 px the upper pipe may be: the sky's height
 // above 576 px (1280 x 720's), 0 in lower skies.
 int tall_sky_extra();
+
+// The shortest upper length the next pair may draw, from the upper length
+// `last` of the pair before it in this sky (-1 for a run's first pair).
+// The draw then adds 0 to 199, as at 1280 x 720.
+int reach_from(int last);
 
 class Pipes {
  public:
@@ -41,9 +51,10 @@ class Pipes {
   std::vector<SDL_Rect> get_colliders() const;
   void draw_colliders();
   void add_pipes();
-  // After a size change: every pair moved across by `dx`, its gap kept
-  // (moved up where the ground line now cuts into it), and the next pair
-  // due a whole beat's distance behind the last one.
+  // After a size change: every pair moved across by `dx`, its gap at its
+  // own height above the ground line (moved only where the window is too
+  // low for that, and back once it is not), and the next pair due a whole
+  // beat's distance behind the last one.
   void relayout(int dx);
   void score();
   void free_texture(Texture* t);
@@ -53,7 +64,9 @@ class Pipes {
   const std::vector<PipeStruct>& get_pairs() const { return pairs; }
 
  private:
-  PipeStruct next_pair() const;
+  PipeStruct next_pair();
+  // Top and bottom drawn from the pair's own gap for the window's height.
+  static void place(PipeStruct& p);
   // The pair's draws, back to front; false without the pictures.
   bool draws(const PipeStruct& p, PipeDraw out[4]) const;
 
@@ -62,4 +75,7 @@ class Pipes {
   std::vector<PipeStruct> pairs;
   int spawn_counter;
   int start_delay;
+  // The last pair made (kept or not), which the next one's reach starts
+  // from; its rise is -1 before the first.
+  PipeStruct last_made;
 };

@@ -5,8 +5,15 @@
 #include "load.h"
 #include "util.h"
 
+namespace {
+
+// The world height that each k asks of the window at the least.
+constexpr int LOWEST_SCALED_HEIGHT = DEFAULT_SCREEN_HEIGHT * 8 / 9;
+
+}  // namespace
+
 World world_for_window(int w, int h) {
-  const int k = std::max(1, std::min(w / DEFAULT_SCREEN_WIDTH, h / DEFAULT_SCREEN_HEIGHT));
+  const int k = std::max(1, std::min(w / DEFAULT_SCREEN_WIDTH, h / LOWEST_SCALED_HEIGHT));
   const int height = h / k;
   return World{k, w / k, height, ground_line(height)};
 }
