@@ -18,6 +18,7 @@
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
+#include "relayout.h"
 #include "resize.h"
 #include "saver.h"
 #include "saves.h"
@@ -35,6 +36,7 @@ void close_font(TTF_Font*& font) {
 }  // namespace
 
 void kill_objects() {
+  forget_kept_place();
   delete_object(gFace);
   delete_object(gPipes);
   delete_object(gGround);
@@ -59,6 +61,8 @@ void close() {
   free_medals();
   delete_object(gIntroText);
   delete_object(gIntroTextShadow);
+  delete_object(gHeldText);
+  delete_object(gHeldTextShadow);
   delete_object(gCreditsText1);
   delete_object(gCreditsText2);
   delete_object(gCreditsText3);

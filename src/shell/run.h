@@ -47,7 +47,8 @@ enum {
   OVERLAY_INTRO = 1,       // the intro's second pass, prompt and credits
   OVERLAY_PROMPT = 2,      // the start prompt in place of the score
   OVERLAY_PAUSE_SIGN = 4,  // the pause sign
-  OVERLAY_BENEATH = 8      // also those of the state a pause left
+  OVERLAY_BENEATH = 8,     // also those of the state a pause left
+  OVERLAY_HELD = 16        // the held run's prompt in place of the score
 };
 
 struct RunRow {

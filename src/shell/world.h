@@ -29,3 +29,6 @@ World world_for_window(int w, int h);
 // score display, panel) are then rebuilt or laid out again by the caller.
 // True when anything changed.
 bool follow_window(int w, int h);
+
+// The world the last follow_window that changed anything left behind.
+World world_before();
