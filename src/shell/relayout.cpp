@@ -6,6 +6,7 @@
 #include "buildings.h"
 #include "bushes.h"
 #include "clouds.h"
+#include "collision.h"
 #include "face.h"
 #include "ground.h"
 #include "hud.h"
@@ -35,11 +36,10 @@ struct Kept {
   Stars* stars = nullptr;
   bool in_use = false;
   // The face then: its centre across and its centre's height above the
-  // ground line, its half widths, the pair whose columns it was between
-  // (-1: none) and its centre's height above that gap's lower edge.
+  // ground line, the pair whose columns it was between (-1: none) and its
+  // centre's height above that gap's lower edge.
   int centre_x = 0;
   int above = 0;
-  int half_left = 0, half_right = 0;
   int in_pair = -1;
   int in_gap = 0;
   // The pair nearest to the face's sides that it was not between: which,
@@ -56,10 +56,18 @@ Kept kept;
 
 int centre_y(int y, int h) { return y + h / 2; }
 
-// Takes the run's place as it stands before this size change.
+// Takes the run's place as it stands before this size change, in the
+// world the window had.
 void keep_place(int old_ground) {
   kept.valid = true;
   kept.face = gFace;
+  kept.width = world_before().width;
+  kept.height = world_before().height;
+  kept.ground = gGround;
+  kept.buildings = gBuildings;
+  kept.bushes = gBushes;
+  kept.stars = gStars;
+  kept.in_use = true;
   kept.moved = 0;
   kept.in_pair = -1;
   kept.near_pair = -1;
@@ -69,8 +77,6 @@ void keep_place(int old_ground) {
   const int w = gFace->get_width();
   const int h = gFace->get_height();
   kept.centre_x = x + w / 2;
-  kept.half_left = w / 2;
-  kept.half_right = w - w / 2;
   kept.above = old_ground - centre_y(y, h);
   if (gPipes == nullptr) return;
   const std::vector<PipeStruct>& pairs = gPipes->get_pairs();
@@ -99,6 +105,18 @@ bool room_in_gap(const PipeStruct& p, int h, int& lo, int& hi) {
   return lo <= hi;
 }
 
+// Whether the face, put at (x, y), touches a pipe of the pair at `index`,
+// by its pixel rows as in play.
+bool face_hits_pair(size_t index, int x, int y) {
+  gFace->set_position(x, y);
+  std::vector<SDL_Rect> rects = gPipes->get_colliders();
+  std::vector<Collider> rows = gFace->get_colliders();
+  for (size_t i = 4 * index; i < 4 * index + 4 && i < rects.size(); ++i) {
+    if (check_collision_colliders_box(rows, rects[i])) return true;
+  }
+  return false;
+}
+
 // Moves every pair across by `dx`, kept in the tally.
 void move_pipes(int dx) {
   if (dx == 0) return;
@@ -106,14 +124,48 @@ void move_pipes(int dx) {
   kept.moved += dx;
 }
 
+// Moves the pipes across so the face's box, `w` wide at `x`, stands
+// `clear` pixels from the pair's columns, on the side it is on.
+void keep_clear_of(const PipeStruct& p, int x, int w, int clear) {
+  if (p.top.x + p.top.w / 2 >= x + w / 2) {
+    move_pipes(std::max(0, x + w + clear - p.top.x));
+  } else {
+    move_pipes(-std::max(0, p.top.x + p.top.w + clear - x));
+  }
+}
+
+// A face between the columns of the pair at `index` that would touch it
+// where it is to go, or that has no room in its gap above the ground line:
+// into the gap, at its place there (`in_gap`, its centre above the gap's
+// lower edge) as far as it fits, when it may go in; else out of the
+// columns, `clear` pixels from them. The pipes move across, not the face.
+int keep_off_pair(int index, int x, int y, bool may_go_in, int in_gap, int clear) {
+  const std::vector<PipeStruct>& pairs = gPipes->get_pairs();
+  if (index < 0 || static_cast<size_t>(index) >= pairs.size()) return y;
+  const size_t i = static_cast<size_t>(index);
+  const int w = gFace->get_width();
+  const int h = gFace->get_height();
+  if (pairs[i].top.x >= x + w || x >= pairs[i].top.x + pairs[i].top.w) return y;
+  int lo = 0;
+  int hi = 0;
+  const bool room = room_in_gap(pairs[i], h, lo, hi);
+  if (room && !face_hits_pair(i, x, y)) return y;
+  if (may_go_in && room) {
+    const int in = std::clamp(pairs[i].bottom.y - in_gap - h / 2, lo, hi);
+    if (!face_hits_pair(i, x, in)) return in;
+  }
+  keep_clear_of(pairs[i], x, w, clear);
+  return y;
+}
+
 // The face at the new scale, centred across, and the pipes moved with its
 // centre. A waiting face goes to its start place. Any other keeps its
 // centre's height above the ground line, or, while it is between the
-// columns of a pair, its place in that pair's gap, as far as the face fits
-// there at its new size. A face that does not fit in the gap, and a face
-// drawn larger that now reaches into a column it was clear of, stays out
-// of the columns, as far from them as it was: the pipes move across, not
-// the face. Only a face that lay within that gap's height goes into it.
+// columns of a pair, its place in that pair's gap. Where that would make
+// it touch a pipe (a window too low for the gap, or the face drawn larger),
+// it goes as far into the gap as it must, or, where it does not fit there,
+// or it was beside the columns and not level with the gap, it stays out
+// of the columns as far as it was: the pipes move across, not the face.
 void place_face_and_pipes(bool waiting) {
   gFace->set_scale(gScale);
   gFace->scale_colliders(gScale);
@@ -123,40 +175,18 @@ void place_face_and_pipes(bool waiting) {
   const int x = start.x;
   gFace->set_default_position(start.x, start.y);
   if (gPipes != nullptr) move_pipes(x + w / 2 - kept.centre_x - kept.moved);
-  int y = bHeight - kept.above - h / 2;
+  int y = std::clamp(bHeight - kept.above - h / 2, 0, std::max(0, bHeight - h));
   if (waiting) {
     y = start.y;
   } else if (gPipes != nullptr && gFace->is_alive()) {
     const std::vector<PipeStruct>& pairs = gPipes->get_pairs();
-    const int centre = x + w / 2;
-    auto stay_clear = [&](const PipeStruct& p, int clear) {
-      if (p.top.x + p.top.w / 2 >= centre) {
-        move_pipes(std::max(0, x + w + clear - p.top.x));
-      } else {
-        move_pipes(-std::max(0, p.top.x + p.top.w + clear - x));
-      }
-    };
-    auto overlaps = [&](const PipeStruct& p) { return p.top.x < x + w && x < p.top.x + p.top.w; };
-    int lo = 0;
-    int hi = 0;
     if (kept.in_pair >= 0 && static_cast<size_t>(kept.in_pair) < pairs.size()) {
+      // At its place in the gap, which may have moved.
       const PipeStruct& p = pairs[static_cast<size_t>(kept.in_pair)];
-      if (room_in_gap(p, h, lo, hi)) {
-        y = std::clamp(p.bottom.y - kept.in_gap - h / 2, lo, hi);
-      } else {
-        stay_clear(p, 0);
-      }
+      y = std::clamp(p.bottom.y - kept.in_gap - h / 2, 0, std::max(0, bHeight - h));
     }
-    if (kept.near_pair >= 0 && static_cast<size_t>(kept.near_pair) < pairs.size()) {
-      const PipeStruct& p = pairs[static_cast<size_t>(kept.near_pair)];
-      if (overlaps(p)) {
-        if (kept.near_in_height && room_in_gap(p, h, lo, hi)) {
-          y = std::clamp(p.bottom.y - kept.near_in_gap - h / 2, lo, hi);
-        } else {
-          stay_clear(p, kept.near_clear);
-        }
-      }
-    }
+    y = keep_off_pair(kept.in_pair, x, y, true, kept.in_gap, 0);
+    y = keep_off_pair(kept.near_pair, x, y, kept.near_in_height, kept.near_in_gap, kept.near_clear);
   }
   gFace->set_position(x, std::clamp(y, 0, std::max(0, bHeight - h)));
 }
@@ -198,13 +228,6 @@ void relayout(int old_ground, bool waiting) {
   if (!kept.valid || kept.face != gFace) {
     forget_kept_place();
     keep_place(old_ground);
-    kept.width = world_before().width;
-    kept.height = world_before().height;
-    kept.ground = gGround;
-    kept.buildings = gBuildings;
-    kept.bushes = gBushes;
-    kept.stars = gStars;
-    kept.in_use = true;
   }
   if (gFace != nullptr) {
     place_face_and_pipes(waiting);

@@ -324,6 +324,34 @@ TEST_F(Play, FullScreenBesideAPipeIsSafe) {
   }
 }
 
+// A window too low for the face to fit in the gap it is flying through:
+// the face stays out of the pair's columns (the pipes move aside), and the
+// window grown back brings pipes and face back where they were.
+TEST_F(Play, TooLowForTheGapKeepsTheFaceOutOfItsColumns) {
+  srand(7);
+  gPipes->add_pipes();
+  const PipeStruct& p = gPipes->get_pairs()[0];
+  const int face_x = gFace->get_pos_x();
+  gPipes->relayout(face_x - 20 - p.top.x);
+  gFace->set_position(face_x, p.top.h + 30);
+  ASSERT_FALSE(face_hits_pipes());
+  const SDL_Point face = {gFace->get_pos_x(), gFace->get_pos_y()};
+  const int pair_x = p.top.x;
+  for (SDL_Point size : {SDL_Point{1280, 70}, SDL_Point{900, 60}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    push_resize(size.x, size.y);
+    step_frame();
+    const PipeStruct& q = gPipes->get_pairs()[0];
+    const bool apart = q.top.x >= gFace->get_pos_x() + gFace->get_width() || q.top.x + q.top.w <= gFace->get_pos_x();
+    EXPECT_TRUE(apart) << "the face stands in the columns of a gap it cannot fit in";
+  }
+  push_resize(1280, 720);
+  step_frame();
+  EXPECT_EQ(gPipes->get_pairs()[0].top.x, pair_x);
+  EXPECT_EQ(gFace->get_pos_x(), face.x);
+  EXPECT_EQ(gFace->get_pos_y(), face.y);
+}
+
 // In every window the panel shows in, a press restarts once the panel has
 // come to rest, wherever the dead face has come to lie: on the ground
 // line, or at the window's top in a sky lower than the face.
