@@ -19,6 +19,24 @@ constexpr int SPAWN_BEAT = 120;  // a pair comes every SPAWN_BEAT + 1 frames
 constexpr int UPPER_SHORTEST = 200;
 constexpr int UPPER_CHOICES = 200;
 
+// At 1280 x 720 and in lower skies every pair draws from the whole range,
+// 200 to 399, whatever came before. A taller sky lets the upper pipe grow
+// by its extra height, so the gaps reach the whole sky, but each pair
+// draws from a range as wide as 720's around the pair before it: no step
+// from one gap to the next is ever larger than one that 720 can give, and
+// pairs stand as far apart at every size. A run's first pair comes around
+// the middle of 720's range moved down with the window's centre, where the
+// face starts. `last` is the upper length of the pair before, in this sky
+// (-1 for a run's first pair); the result is the shortest length the draw
+// adds 0 to 199 to.
+int reach_from(int last) {
+  const int extra = tall_sky_extra();
+  const int centre =
+      last >= 0 ? last
+                : UPPER_SHORTEST + UPPER_CHOICES / 2 + std::clamp((gHeight - DEFAULT_SCREEN_HEIGHT) / 2, 0, extra);
+  return std::clamp(centre - UPPER_CHOICES / 2, UPPER_SHORTEST, UPPER_SHORTEST + extra);
+}
+
 }  // namespace
 
 Pipes::Pipes() : top_texture(nullptr), body_texture(nullptr), spawn_counter(0), start_delay(0), last_made() {
@@ -70,22 +88,6 @@ void Pipes::place(PipeStruct& p) {
 }
 
 int tall_sky_extra() { return std::max(0, bHeight - ground_line(DEFAULT_SCREEN_HEIGHT)); }
-
-// At 1280 x 720 and in lower skies every pair draws from the whole range,
-// 200 to 399, whatever came before. A taller sky lets the upper pipe grow
-// by its extra height, so the gaps reach the whole sky, but each pair
-// draws from a range as wide as 720's around the pair before it: no step
-// from one gap to the next is ever larger than one that 720 can give, and
-// pairs stand as far apart at every size. A run's first pair comes around
-// the middle of 720's range moved down with the window's centre, where the
-// face starts.
-int reach_from(int last) {
-  const int extra = tall_sky_extra();
-  const int centre = last >= 0 ? last
-                               : UPPER_SHORTEST + UPPER_CHOICES / 2 +
-                                     std::clamp((gHeight - DEFAULT_SCREEN_HEIGHT) / 2, 0, extra);
-  return std::clamp(centre - UPPER_CHOICES / 2, UPPER_SHORTEST, UPPER_SHORTEST + extra);
-}
 
 void Pipes::add_pipes() { pairs.push_back(next_pair()); }
 

@@ -30,11 +30,6 @@ struct PipeDraw {
 // above 576 px (1280 x 720's), 0 in lower skies.
 int tall_sky_extra();
 
-// The shortest upper length the next pair may draw, from the upper length
-// `last` of the pair before it in this sky (-1 for a run's first pair).
-// The draw then adds 0 to 199, as at 1280 x 720.
-int reach_from(int last);
-
 class Pipes {
  public:
   Pipes();

@@ -50,9 +50,7 @@ bool face_alive() { return gFace != nullptr && gFace->is_alive(); }
 // A dead face restarts only once it has fallen as far as it can and the
 // panel is at rest, so a press mashed on after a death close to the ground
 // cannot skip the scores. In a sky lower than the face it lies at the top.
-bool face_at_rest() {
-  return gFace != nullptr && gFace->at_rest_height() && (gMenu == nullptr || gMenu->is_static());
-}
+bool face_at_rest() { return gFace != nullptr && gFace->at_rest_height() && (gMenu == nullptr || gMenu->is_static()); }
 
 // The state as kept, on the screen it is kept for. A main screen that
 // began without the intro's start, and a live face where a dead one was

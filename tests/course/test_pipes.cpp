@@ -129,8 +129,8 @@ TEST_F(ObjPipes, NoSizeStepsFurtherThan1280x720) {
   struct Size {
     int w, h;
   };
-  const Size sizes[] = {{1280, 720}, {320, 240}, {640, 480}, {1280, 710}, {1920, 1080},
-                        {2559, 1440}, {1280, 1440}, {1920, 2000}};
+  const Size sizes[] = {{1280, 720},  {320, 240},   {640, 480},   {1280, 710},
+                        {1920, 1080}, {2559, 1440}, {1280, 1440}, {1920, 2000}};
   const unsigned seeds[] = {1, 2, 3, 4, 5, 6};
   constexpr int kPairs = 1000;
   auto largest_step = [](const std::vector<PipeStruct>& pairs) {

@@ -14,6 +14,7 @@
 #include "render.h"
 #include "run.h"
 #include "update.h"
+#include "world.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ TEST_F(Play, FullScreenBesideAPipeIsSafe) {
     int below_top;  // the face's top under the gap's top; negative: above the gap
   };
   const Case cases[] = {
-      {"8 before, 17 under the top", 8, true, 17},  {"3 before, 1 under the top", 3, true, 1},
+      {"8 before, 17 under the top", 8, true, 17},      {"3 before, 1 under the top", 3, true, 1},
       {"12 before, at the gap's foot", 12, true, 1000}, {"between the columns", -30, true, 30},
       {"between, at the gap's foot", -60, true, 1000},  {"3 behind, 17 under the top", 3, false, 17},
       {"10 before, above the gap", 10, true, -150},     {"6 behind, below the gap", 6, false, 2000},
@@ -291,8 +292,7 @@ TEST_F(Play, FullScreenBesideAPipeIsSafe) {
     SCOPED_TRACE(c.where);
     kill_objects();
     gScale = 4;
-    push_resize(1280, 720);
-    step_frame();
+    follow_window(1280, 720);
     ASSERT_TRUE(load_objects());
     ASSERT_EQ(gFace->get_width(), 64);
     srand(7);
@@ -356,8 +356,8 @@ TEST_F(Play, TooLowForTheGapKeepsTheFaceOutOfItsColumns) {
 // come to rest, wherever the dead face has come to lie: on the ground
 // line, or at the window's top in a sky lower than the face.
 TEST_F(Play, LowWindowsRestartOnceThePanelRests) {
-  for (SDL_Point size : {SDL_Point{1280, 78}, SDL_Point{1280, 70}, SDL_Point{1280, 100}, SDL_Point{640, 240},
-                         SDL_Point{1280, 720}}) {
+  for (SDL_Point size :
+       {SDL_Point{1280, 78}, SDL_Point{1280, 70}, SDL_Point{1280, 100}, SDL_Point{640, 240}, SDL_Point{1280, 720}}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     push_resize(size.x, size.y);
     step_frame();
