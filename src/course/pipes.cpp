@@ -15,15 +15,33 @@ namespace {
 
 constexpr int LEAD_IN = 120;     // frames counted before the first pair's beat starts
 constexpr int SPAWN_BEAT = 120;  // a pair comes every SPAWN_BEAT + 1 frames
+// Upper lengths at 1280 x 720: 200 and the 200 above it.
+constexpr int UPPER_SHORTEST = 200;
+constexpr int UPPER_CHOICES = 200;
 
-// The upper pipe's length for a gap of `gap` under an upper pipe of
-// `upper`: shortened in a sky too low for both, so the whole gap lies above
-// the ground line and the pair can be passed.
-int fitted_upper(int upper, int gap) { return upper + gap > bHeight ? std::max(0, bHeight - gap) : upper; }
+// At 1280 x 720 and in lower skies every pair draws from the whole range,
+// 200 to 399, whatever came before. A taller sky lets the upper pipe grow
+// by its extra height, so the gaps reach the whole sky, but each pair
+// draws from a range as wide as 720's around the pair before it: no step
+// from one gap to the next is ever larger than one that 720 can give, and
+// pairs stand as far apart at every size. A run's first pair comes around
+// the middle of 720's range moved down with the window's centre, where the
+// face starts. `last` is the upper length of the pair before, in this sky
+// (-1 for a run's first pair); the result is the shortest length the draw
+// adds 0 to 199 to.
+int reach_from(int last) {
+  const int extra = tall_sky_extra();
+  const int centre =
+      last >= 0 ? last
+                : UPPER_SHORTEST + UPPER_CHOICES / 2 + std::clamp((gHeight - DEFAULT_SCREEN_HEIGHT) / 2, 0, extra);
+  return std::clamp(centre - UPPER_CHOICES / 2, UPPER_SHORTEST, UPPER_SHORTEST + extra);
+}
 
 }  // namespace
 
-Pipes::Pipes() : top_texture(nullptr), body_texture(nullptr), spawn_counter(0), start_delay(0) {}
+Pipes::Pipes() : top_texture(nullptr), body_texture(nullptr), spawn_counter(0), start_delay(0), last_made() {
+  last_made.rise = -1;
+}
 
 Pipes::~Pipes() { free_textures(); }
 
@@ -39,23 +57,38 @@ bool Pipes::init() {
 }
 
 // The gap is a little wider in full screen, where the face is drawn larger.
-// The two draws come in a fixed order: jitter first, then the upper length.
-// A sky taller than 1280 x 720's lets the upper pipe grow by the extra
-// height, so gaps come as low above the ground as there. In a window too
-// low for that length the upper pipe is shortened so the whole gap lies
-// above the ground line and the pair can be passed.
-PipeStruct Pipes::next_pair() const {
-  int base = gScale == 3 ? 150 : 120;
-  int jitter = rand() % 20;
-  int upper = 200 + rand() % (200 + tall_sky_extra());
-  int gap = base + jitter;
-  upper = fitted_upper(upper, gap);
-  int cw = top_texture != nullptr ? top_texture->get_width() : 0;
+// The two draws come in a fixed order, at every size: jitter first, then
+// the upper length. In a window too low for that length the gap comes down
+// to the ground line (its rise is 0), so the whole gap lies above it and
+// the pair can be passed.
+PipeStruct Pipes::next_pair() {
+  const int base = gScale == 3 ? 150 : 120;
+  const int jitter = rand() % 20;
+  const int last = last_made.rise < 0 ? -1 : last_made.bottom.y - last_made.top.h;
+  const int last_upper = last < 0 ? -1 : std::max(0, bHeight - last - last_made.rise);
+  const int upper = reach_from(last_upper) + rand() % UPPER_CHOICES;
+  const int gap = base + jitter;
+  const int cw = top_texture != nullptr ? top_texture->get_width() : 0;
   PipeStruct pair;
-  pair.top = {gWidth, 0, cw, upper};
-  pair.bottom = {gWidth, upper + gap, cw, bHeight - (upper + gap)};
+  pair.top = {gWidth, 0, cw, 0};
+  pair.bottom = {gWidth, gap, cw, 0};
   pair.scored = false;
+  pair.rise = std::max(0, bHeight - (upper + gap));
+  place(pair);
+  last_made = pair;
   return pair;
+}
+
+// The window's height decides where the pair's own gap can lie: at its
+// rise above the ground line, or, where the sky is too low for that,
+// as low as lets the upper pipe start at the window's top.
+void Pipes::place(PipeStruct& p) {
+  const int gap = p.bottom.y - p.top.h;
+  const int upper = std::max(0, bHeight - gap - p.rise);
+  p.top.y = 0;
+  p.top.h = upper;
+  p.bottom.y = upper + gap;
+  p.bottom.h = bHeight - p.bottom.y;
 }
 
 int tall_sky_extra() { return std::max(0, bHeight - ground_line(DEFAULT_SCREEN_HEIGHT)); }
@@ -69,12 +102,9 @@ void Pipes::add_pipes() { pairs.push_back(next_pair()); }
 // closer, a wider one farther.
 void Pipes::relayout(int dx) {
   for (PipeStruct& p : pairs) {
-    const int gap = p.bottom.y - p.top.h;
     p.top.x += dx;
     p.bottom.x += dx;
-    p.top.h = fitted_upper(p.top.h, gap);
-    p.bottom.y = p.top.h + gap;
-    p.bottom.h = bHeight - p.bottom.y;
+    place(p);
   }
   if (pairs.empty() || start_delay < LEAD_IN || gMoveSpeed <= 0) return;
   const int pitch = (SPAWN_BEAT + 1) * gMoveSpeed;

@@ -12,6 +12,11 @@ struct PipeStruct {
   SDL_Rect top;
   SDL_Rect bottom;
   bool scored;
+  // The pair's own place: how far its gap's lower edge lies above the
+  // ground line, as the pair was made. Where it is drawn (top and bottom)
+  // follows from it and the window's height, so a size change that has to
+  // move the gap leaves this as it was and a later one can bring it back.
+  int rise = 0;
 };
 
 // One of a pair's four draws: a cap or a shaft.
@@ -46,9 +51,10 @@ class Pipes {
   bool pair_colliders(const PipeStruct& p, SDL_Rect out[4]) const;
   void draw_colliders();
   void add_pipes();
-  // After a size change: every pair moved across by `dx`, its gap kept
-  // (moved up where the ground line now cuts into it), and the next pair
-  // due a whole beat's distance behind the last one.
+  // After a size change: every pair moved across by `dx`, its gap at its
+  // own height above the ground line (moved only where the window is too
+  // low for that, and back once it is not), and the next pair due a whole
+  // beat's distance behind the last one.
   void relayout(int dx);
   void score();
   void free_texture(Texture* t);
@@ -58,7 +64,9 @@ class Pipes {
   const std::vector<PipeStruct>& get_pairs() const { return pairs; }
 
  private:
-  PipeStruct next_pair() const;
+  PipeStruct next_pair();
+  // Top and bottom drawn from the pair's own gap for the window's height.
+  static void place(PipeStruct& p);
   // The pair's draws, back to front; false without the pictures.
   bool draws(const PipeStruct& p, PipeDraw out[4]) const;
 
@@ -67,4 +75,7 @@ class Pipes {
   std::vector<PipeStruct> pairs;
   int spawn_counter;
   int start_delay;
+  // The last pair made (kept or not), which the next one's reach starts
+  // from; its rise is -1 before the first.
+  PipeStruct last_made;
 };

@@ -172,6 +172,8 @@ void Face::update() {
   }
 }
 
+bool Face::at_rest_height() const { return pos_y == std::max(0, bHeight - height); }
+
 void Face::render() {
   if (texture != nullptr) texture->render_ex(pos_x, pos_y, width, height, angle, SDL_FLIP_NONE);
 }

@@ -43,6 +43,9 @@ class Face {
   // so a button held down flaps once.
   void set_flapped(bool f) { flapped = f; }
   bool get_flapped() const { return flapped; }
+  // Where a fall ends: on the ground line, or, in a sky lower than the
+  // face, at the window's top (the ceiling stops it there).
+  bool at_rest_height() const;
   void live() { alive = true; }
   bool is_alive() const { return alive; }
   double get_angle() const { return angle; }

@@ -71,7 +71,7 @@ void Clouds::add_cloud() {
 
   SDL_SetTextureAlphaMod(cloud, alpha);
   if (currentTimeOfDay == TIME_NIGHT) tint_for_night(cloud);
-  clouds.push_back(CloudStruct{cloud, SDL_Rect{gWidth, y, size, size}});
+  clouds.push_back(CloudStruct{cloud, SDL_Rect{gWidth, y, size, size}, y});
 }
 
 // The spawn draw is made every frame, moving or not, so a stopped course
@@ -92,7 +92,7 @@ void Clouds::update() {
 
 void Clouds::keep_in_sky() {
   const int lowest = std::max(0, bHeight - 50 - 1);
-  for (CloudStruct& cloud : clouds) cloud.rect.y = std::min(cloud.rect.y, lowest);
+  for (CloudStruct& cloud : clouds) cloud.rect.y = std::min(cloud.top, lowest);
 }
 
 void Clouds::render() {

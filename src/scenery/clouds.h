@@ -11,6 +11,9 @@
 struct CloudStruct {
   SDL_Texture* texture;
   SDL_Rect rect;
+  // The top it was made with; a low window draws the cloud higher, and a
+  // window tall enough again brings it back here.
+  int top = 0;
 };
 
 class Clouds {
@@ -24,7 +27,8 @@ class Clouds {
   void add_cloud();
   void update();
   void render();
-  // After a size change: a cloud now below its lowest place moves up to it.
+  // After a size change: a cloud whose own top lies below its lowest place
+  // is drawn there, every other at its own top.
   void keep_in_sky();
   void free_textures();
 

@@ -19,6 +19,7 @@
 #include "pause_sign.h"
 #include "pipes.h"
 #include "records_screen.h"
+#include "relayout.h"
 #include "resize.h"
 #include "saver.h"
 #include "saves.h"
@@ -37,6 +38,7 @@ void close_font(TTF_Font*& font) {
 }  // namespace
 
 void kill_objects() {
+  forget_kept_place();
   delete_object(gFace);
   delete_object(gPipes);
   delete_object(gGround);
@@ -61,6 +63,8 @@ void close() {
   free_medals();
   delete_object(gIntroText);
   delete_object(gIntroTextShadow);
+  delete_object(gHeldText);
+  delete_object(gHeldTextShadow);
   delete_object(gCreditsText1);
   delete_object(gCreditsText2);
   delete_object(gCreditsText3);

@@ -135,6 +135,8 @@ void remake_texts() {
 bool load_text() {
   gIntroText = new Texture();
   gIntroTextShadow = new Texture();
+  gHeldText = new Texture();
+  gHeldTextShadow = new Texture();
   if (!make_prompt()) return false;
   gCreditsText1 = new Texture();
   gCreditsText2 = new Texture();
@@ -164,13 +166,20 @@ bool make_intro_texts() {
                         "ERROR:  Could not load the keys line's shadow");
 }
 
-// With a pad attached the prompt leaves six blanks for the button picture.
+// With a pad attached the prompts leave six blanks for the button picture.
 // Made at loading, and again when the first pad comes or the last one goes.
+// The held run's prompt is made with the start prompt, never per frame.
 bool make_prompt() {
   if (gIntroText == nullptr || gIntroTextShadow == nullptr) return false;
-  const char* prompt = open_pad_count() > 0 ? "Press      to start" : "Press SPACE to start";
+  const bool pad = open_pad_count() > 0;
+  const char* prompt = pad ? "Press      to start" : "Press SPACE to start";
+  const char* held = pad ? "Press      to fly on" : "Press SPACE to fly on";
   return load_text_into(gIntroText, gFont, prompt, COLOR_WHITE, "ERROR:  Could not load intro text") &&
-         load_text_into(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow");
+         load_text_into(gIntroTextShadow, gFont, prompt, COLOR_BLACK, "ERROR:  Could not load intro text shadow") &&
+         (gHeldText == nullptr || gHeldTextShadow == nullptr ||
+          (load_text_into(gHeldText, gFont, held, COLOR_WHITE, "ERROR:  Could not load the held run's prompt") &&
+           load_text_into(gHeldTextShadow, gFont, held, COLOR_BLACK,
+                          "ERROR:  Could not load the held run's prompt shadow")));
 }
 
 namespace {

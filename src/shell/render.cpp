@@ -120,16 +120,16 @@ void render_shadowed(Texture* text, Texture* shadow, int x, int y, double s, int
   text->render_self();
 }
 
-// The ground strip holds the start prompt and, under it, the line of the
-// other keys, each with its shadow, centred as one block. The gamepad
+// The ground strip holds a prompt (the start's, or a held run's) and, under
+// it, the line of the other keys, each with its shadow, centred as one block. The gamepad
 // button is drawn under the prompt's gap when a pad is attached. A window
 // too narrow or a strip too low for the block shrinks it as one, the
 // shadows' offsets with it.
-void render_prompt() {
-  if (gIntroText == nullptr || gIntroTextShadow == nullptr) return;
+void render_prompt(Texture* prompt, Texture* prompt_shadow) {
+  if (prompt == nullptr || prompt_shadow == nullptr) return;
   const bool keys = gKeysText != nullptr && gKeysTextShadow != nullptr && gKeysText->is_loaded();
-  const int pw = gIntroText->get_texture_width();
-  const int ph = gIntroText->get_texture_height();
+  const int pw = prompt->get_texture_width();
+  const int ph = prompt->get_texture_height();
   const int kw = keys ? gKeysText->get_texture_width() : 0;
   const int kh = keys ? gKeysText->get_texture_height() : 0;
   // The prompt with 7 spare pixels across (centred, its shadow 4 to the
@@ -151,7 +151,7 @@ void render_prompt() {
     int x = static_cast<int>(static_cast<float>(tx + tw / 2.5));
     gAButton->render(x, top + th / 4, scaled(gAButton->get_width(), sp), scaled(gAButton->get_height(), sp), nullptr);
   }
-  render_shadowed(gIntroText, gIntroTextShadow, tx, top, sp, off);
+  render_shadowed(prompt, prompt_shadow, tx, top, sp, off);
   if (!keys) return;
   const int kx = (gWidth - scaled(kw, sk)) / 2;
   render_shadowed(gKeysText, gKeysTextShadow, kx, top + th + off + scaled(gap, sk), sk, std::max(1, scaled(2, sk)));
@@ -230,16 +230,27 @@ void render() {
 }
 
 // A new run waiting for its first press shows the start prompt where the
-// score would be (it is 0 yet).
+// score would be (it is 0 yet); a run resumed with P and waiting for its
+// flap shows its own prompt there, the score coming back with the flap.
 void render_main() {
-  if ((run_overlays() & OVERLAY_PROMPT) == 0) {
+  const unsigned overlays = run_overlays();
+  Texture* prompt = nullptr;
+  Texture* shadow = nullptr;
+  if ((overlays & OVERLAY_PROMPT) != 0) {
+    prompt = gIntroText;
+    shadow = gIntroTextShadow;
+  } else if ((overlays & OVERLAY_HELD) != 0 && gHeldText != nullptr && gHeldText->is_loaded()) {
+    prompt = gHeldText;
+    shadow = gHeldTextShadow;
+  }
+  if (prompt == nullptr) {
     render_layers(Covered{});
     return;
   }
   Covered covered;
   covered.hud = true;
   render_layers(covered);
-  render_prompt();
+  render_prompt(prompt, shadow);
 }
 
 // Drawn over the whole main list: the scenery, face and ground once more
@@ -252,6 +263,6 @@ void render_intro() {
 }
 
 void render_intro_texts() {
-  render_prompt();
+  render_prompt(gIntroText, gIntroTextShadow);
   render_credits();
 }

@@ -17,10 +17,23 @@ SDL_Rect windowed = {0, 0, 0, 0};
 // Full screen made by the game itself, where the desktop does not do it.
 bool covering = false;
 
+// The window's inner size, and its place as the desktop takes one: the
+// corner of its frame (the window manager's title bar and edges, where
+// there is one; none without). A window opened at a place has its frame's
+// corner put there, so a kept corner of the inside would move the window
+// down and right by the frame's edges at every start.
 SDL_Rect window_rect() {
   SDL_Rect r = {0, 0, 0, 0};
   SDL_GetWindowPosition(gWindow, &r.x, &r.y);
   SDL_GetWindowSize(gWindow, &r.w, &r.h);
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(gWindow, &top, &left, &bottom, &right) == 0) {
+    r.x -= left;
+    r.y -= top;
+  }
   return r;
 }
 

@@ -34,7 +34,8 @@ void open_window_mode();
 // the window cover the display itself.
 bool desktop_does_fullscreen();
 
-// At exit, before the window goes: keeps its size and place (those it had
-// before full screen, in full screen) when they differ from those it
-// opened with.
+// At exit, before the window goes: keeps its size (the inside's) and its
+// place (its frame's corner, which the window manager puts back there at
+// the next start) when they differ from those it opened with; in full
+// screen, those it had before.
 void remember_window();

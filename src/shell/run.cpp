@@ -42,7 +42,7 @@ const RunRow TABLE[RUN_STATE_COUNT] = {
     {"flying", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE, MOVE_NONE, MOVE_NONE,  //
      STEPS_ALL, false, false, false, true, 0},
     {"held", MOVE_FLY, MOVE_NONE, MOVE_PAUSE, MOVE_PAUSE, MOVE_RELAYOUT_PAUSE, MOVE_PAUSE, MOVE_NONE, MOVE_NONE,  //
-     STEPS_NONE, false, false, false, false, 0},
+     STEPS_NONE, false, false, false, false, OVERLAY_HELD},
     {"paused", MOVE_FLY, MOVE_NONE, MOVE_RESUME, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE, MOVE_NONE, MOVE_NONE,  //
      STEPS_NONE, true, false, false, false, OVERLAY_PAUSE_SIGN | OVERLAY_BENEATH},
     {"dead", MOVE_LATCH, MOVE_NONE, MOVE_NONE, MOVE_QUIT, MOVE_RELAYOUT, MOVE_NONE, MOVE_NONE, MOVE_NONE,  //
@@ -71,13 +71,10 @@ bool is_live(RunState s) { return s == RUN_READY || s == RUN_FLYING || s == RUN_
 
 bool face_alive() { return gFace != nullptr && gFace->is_alive(); }
 
-// A dead face restarts only once it lies on the ground and the panel is at
-// rest, so a press mashed on after a death close to the ground cannot skip
-// the scores.
-bool face_at_rest() {
-  return gFace != nullptr && gFace->get_pos_y() == bHeight - gFace->get_height() &&
-         (gMenu == nullptr || gMenu->is_static());
-}
+// A dead face restarts only once it has fallen as far as it can and the
+// panel is at rest, so a press mashed on after a death close to the ground
+// cannot skip the scores. In a sky lower than the face it lies at the top.
+bool face_at_rest() { return gFace != nullptr && gFace->at_rest_height() && (gMenu == nullptr || gMenu->is_static()); }
 
 // The state as kept, on the screen it is kept for. A main screen that
 // began without the intro's start, and a live face where a dead one was

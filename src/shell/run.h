@@ -58,7 +58,8 @@ enum {
   OVERLAY_PAUSE_SIGN = 4,  // the pause sign
   OVERLAY_BENEATH = 8,     // also those of the state a pause left
   OVERLAY_REPLAY = 16,     // the replay's mark and date
-  OVERLAY_RECORDS = 32     // the records screen
+  OVERLAY_RECORDS = 32,    // the records screen
+  OVERLAY_HELD = 64        // the held run's prompt in place of the score
 };
 
 struct RunRow {

@@ -1,6 +1,7 @@
 #include "update.h"
 
 #include "record.h"
+#include "relayout.h"
 #include "run.h"
 #include "steps.h"
 #include "util.h"
@@ -20,8 +21,11 @@ void update() {
 // A new run waits for its first press as the intro does, and a run resumed
 // with P waits for its next flap with nothing moving: the course (and the
 // pipes' lead-in) starts from that press. The run's state says which.
+// A step moves the run on, so a later size change lays it out from there.
 void update_main() {
-  switch (run_steps()) {
+  const RunSteps steps = run_steps();
+  if (steps != STEPS_NONE) forget_kept_place();
+  switch (steps) {
     case STEPS_NONE:
       return;
     case STEPS_HOVER:

@@ -114,6 +114,10 @@ extern Files* gFiles;
 extern Texture* gAButton;
 extern Texture* gIntroText;
 extern Texture* gIntroTextShadow;
+// A run resumed with P waits for a flap and says so, in the ground strip
+// as a new run's start prompt does.
+extern Texture* gHeldText;
+extern Texture* gHeldTextShadow;
 extern Texture* gCreditsText1;
 extern Texture* gCreditsText2;
 extern Texture* gCreditsText3;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -117,6 +118,93 @@ TEST_F(ObjPipes, TallSkiesHoldGapsDownToTheGround) {
     if (c.height >= 720) {
       EXPECT_LE(bHeight - lowest_gap_end, 576 - (399 + 139) + 20) << "no gap near the ground";
     }
+  }
+}
+
+// The course's fairness as one table over sizes and seeds: the largest
+// step between neighbouring gaps (their centres' heights), against 1280 x
+// 720's. Taller skies keep their reach to the whole sky, but no size gives
+// a larger step; the draws stay two per pair everywhere.
+TEST_F(ObjPipes, NoSizeStepsFurtherThan1280x720) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{1280, 720},  {320, 240},   {640, 480},   {1280, 710},
+                        {1920, 1080}, {2559, 1440}, {1280, 1440}, {1920, 2000}};
+  const unsigned seeds[] = {1, 2, 3, 4, 5, 6};
+  constexpr int kPairs = 1000;
+  auto largest_step = [](const std::vector<PipeStruct>& pairs) {
+    int most = 0;
+    for (size_t i = 1; i < pairs.size(); ++i) {
+      const int a = pairs[i - 1].top.h + pairs[i - 1].bottom.y;
+      const int b = pairs[i].top.h + pairs[i].bottom.y;
+      most = std::max(most, (std::abs(a - b) + 1) / 2);
+    }
+    return most;
+  };
+  int at_720 = 0;
+  std::string table = "size        seed  largest step  lowest gap top  highest gap top\n";
+  for (const Size size : sizes) {
+    for (unsigned seed : seeds) {
+      gWidth = size.w;
+      gHeight = size.h;
+      bHeight = ground_line(size.h);
+      Pipes p;
+      ASSERT_TRUE(p.init());
+      srand(seed);
+      for (int i = 0; i < kPairs; ++i) p.add_pipes();
+      const int after = rand();
+      srand(seed);
+      for (int i = 0; i < 2 * kPairs; ++i) rand();
+      EXPECT_EQ(rand(), after) << "two draws per pair";
+      const int step = largest_step(p.get_pairs());
+      int lowest = 0;
+      int highest = bHeight;
+      for (const PipeStruct& pair : p.get_pairs()) {
+        lowest = std::max(lowest, pair.top.h);
+        highest = std::min(highest, pair.top.h);
+      }
+      char row[96];
+      snprintf(row, sizeof row, "%4d x %-4d  %4u  %12d  %14d  %15d\n", size.w, size.h, seed, step, lowest, highest);
+      table += row;
+      if (size.w == 1280 && size.h == 720) {
+        at_720 = std::max(at_720, step);
+      } else {
+        EXPECT_LE(step, at_720) << size.w << " x " << size.h << " seed " << seed;
+      }
+      if (size.h > 720) {
+        SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << " seed " << seed);
+        EXPECT_GE(lowest, 399 + tall_sky_extra() - 40) << "gaps still reach down to the ground";
+        EXPECT_LE(highest, 200 + 40) << "and up to the top";
+      }
+    }
+  }
+  std::printf("%s", table.c_str());
+  EXPECT_GT(at_720, 190) << "1280 x 720's own course has steps of up to about 200";
+}
+
+// A run's first pair comes within 1280 x 720's reach of where the face
+// starts: the same at 720 and below, moved with the window's centre in
+// taller skies.
+TEST_F(ObjPipes, FirstPairWithinReachOfTheStart) {
+  for (int height : {720, 1080, 1440, 2000}) {
+    SCOPED_TRACE(height);
+    gHeight = height;
+    bHeight = ground_line(height);
+    const int shift = std::min((height - 720) / 2, tall_sky_extra());
+    int shortest = 1 << 20;
+    int longest = 0;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+      Pipes p;
+      ASSERT_TRUE(p.init());
+      srand(seed);
+      p.add_pipes();
+      shortest = std::min(shortest, p.get_pairs()[0].top.h);
+      longest = std::max(longest, p.get_pairs()[0].top.h);
+    }
+    EXPECT_GE(shortest, 200 + shift);
+    EXPECT_LE(longest, 399 + shift);
+    EXPECT_GT(longest - shortest, 180);
   }
 }
 

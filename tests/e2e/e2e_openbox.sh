@@ -3,7 +3,8 @@
 # by the game's autopilot: the mouse is held only while the run flies,
 # Escape pauses it, P resumes into a run that waits for a flap, and a
 # maximise or F keeps the run (its pipes, paused with the sign) instead of
-# starting a new one. Escape while paused quits.
+# starting a new one. Escape while paused quits. The held run shows its
+# prompt in the ground strip.
 # Usage: e2e_openbox.sh BONKHEAD_BINARY SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
@@ -68,6 +69,12 @@ sign_shown() {
 pipe_pixels() {
   convert "$SHOTS/ob-$1.png" -sample 25% -fx "r - g > 0.3" -format "%[fx:int(mean*w*h+0.5)]" info:
 }
+# White pixels in the ground strip (the lowest fifth): the score's digits,
+# or a prompt and the line of keys under it.
+strip_white() {
+  convert "$SHOTS/ob-$1.png" -gravity south -crop 100%x20%+0+0 +repage -fill black +opaque white -fill white \
+    -opaque white -format "%[fx:int(mean*w*h+0.5)]" info:
+}
 alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 geometry() { xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}'; }
 # Waits until the window's size is ($1 =) or is not ($1 !=) $2.
@@ -104,6 +111,11 @@ key p
 sleep 0.5
 expect_still held "after P resumed: the run went on without a flap"
 sign_shown held-later && fail "the sign stayed after P resumed"
+# The held run says so: its prompt in the ground strip, where the score was.
+score_white=$(strip_white escape)
+held_white=$(strip_white held)
+[ "$held_white" -gt $((3 * score_white + 1000)) ] ||
+  fail "no prompt in the held run's ground strip ($held_white white pixels against the score's $score_white)"
 [ "$(pointer_after_move)" = "$free" ] || fail "the mouse is held before the flap"
 xdotool windowfocus --sync "$WID" || true
 key space

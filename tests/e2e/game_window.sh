@@ -44,11 +44,11 @@ fail() {
 # Xvfb picks a free display itself (-displayfd): a lock file in /tmp does not
 # show a server that another mount namespace runs on the same abstract
 # socket. -noreset keeps the server from resetting when a probe such as
-# xdpyinfo disconnects, so the game never connects into a reset. Exports
-# DISPLAY.
+# xdpyinfo disconnects, so the game never connects into a reset. The screen
+# is 1920 x 1080 unless SCREEN says another size (WxH). Exports DISPLAY.
 start_xvfb() {
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.txt" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${SCREEN:-1920x1080}x24" -nolisten tcp >"$WORK/xvfb.txt" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done

@@ -131,8 +131,12 @@ TEST_F(BotPlay, HundredThousandFramesStayBounded) {
     max_clouds = std::max(max_clouds, gClouds->get_clouds().size());
     const std::string why = unbounded_counts(25);
     ASSERT_TRUE(why.empty()) << why << "frame " << frame;
-    ASSERT_EQ(textures_besides_clouds(), textures)
-        << "a texture more or less than after the first load, frame " << frame;
+    // A run paused by a size change keeps the scenery of the size before
+    // for a way back to it, until the game steps again.
+    if (!game_paused()) {
+      ASSERT_EQ(textures_besides_clouds(), textures)
+          << "a texture more or less than after the first load, frame " << frame;
+    }
   }
   const Uint32 seconds = (SDL_GetTicks() - started) / 1000;
 

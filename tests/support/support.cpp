@@ -199,6 +199,8 @@ void free_shared_assets() {
   free_medals();
   delete_texture(gIntroText);
   delete_texture(gIntroTextShadow);
+  delete_texture(gHeldText);
+  delete_texture(gHeldTextShadow);
   delete_texture(gCreditsText1);
   delete_texture(gCreditsText2);
   delete_texture(gCreditsText3);
