@@ -31,6 +31,8 @@ class Hud {
   SDL_Rect drawn() const;
 
  private:
+  // Raises the best to the score, where the run is played at full speed.
+  void raise_best();
   int pos_x, pos_y;
   int width, height;
   Texture* text_texture;

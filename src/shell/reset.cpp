@@ -6,6 +6,7 @@
 #include "close.h"
 #include "face.h"
 #include "load.h"
+#include "pacing.h"
 #include "util.h"
 
 // One chance in four to flip day and night.
@@ -25,4 +26,5 @@ void reset() {
   if (!load_objects()) puts("ERROR:  Could not load objects");
   if (gFace != nullptr) gFace->set_flapped(latched);
   gMoveSpeed = DEFAULT_MOVE_SPEED;
+  begin_run_speed();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "menus.h"
 #include "note.h"
 #include "run.h"
 #include "util.h"
@@ -20,8 +21,9 @@ struct Look {
   Uint64 note = 0;
   int width = 0;
   int height = 0;
+  Uint64 menus = 0;  // the pointer's moves over a menu are no picture events
   bool operator==(const Look& o) const {
-    return paused == o.paused && note == o.note && width == o.width && height == o.height;
+    return paused == o.paused && note == o.note && width == o.width && height == o.height && menus == o.menus;
   }
 };
 
@@ -30,7 +32,7 @@ Look drawn;
 // hidden: the next frame that can be seen is drawn whatever it shows.
 bool screen_current = false;
 
-Look look_now(Uint32 now) { return Look{game_still(), note_look(now), gWidth, gHeight}; }
+Look look_now(Uint32 now) { return Look{game_still(), note_look(now), gWidth, gHeight, menus_look()}; }
 
 bool window_visible() {
   if (gWindow == nullptr) return false;
@@ -102,8 +104,8 @@ Uint32 rest_wait_ms(Uint32 now, bool visible) {
 bool rest_wait() {
   if (!game_at_rest()) return false;
   const bool visible = window_visible();
-  if (visible && (!screen_current || picture_event.load(std::memory_order_relaxed) ||
-                  !(look_now(SDL_GetTicks()) == drawn))) {
+  if (visible &&
+      (!screen_current || picture_event.load(std::memory_order_relaxed) || !(look_now(SDL_GetTicks()) == drawn))) {
     return false;
   }
   const Uint32 ms = rest_wait_ms(SDL_GetTicks(), visible);

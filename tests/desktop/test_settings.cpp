@@ -14,6 +14,7 @@
 #include "init.h"
 #include "note.h"
 #include "object_fixture.h"
+#include "pacing.h"
 #include "paths.h"
 #include "render.h"
 #include "resize.h"
@@ -55,11 +56,11 @@ TEST(SettingsText, ParsesOursAndRefusesTheRest) {
       {"windows line ends and tabs", "music\t=\toff\r\n\r\nfullscreen = on\r\n", true, {false, true, true}, 0},
       {"any case", "MUSIC = Off\nFullScreen = ON\n", true, {false, true, true}, 0},
       {"a later version's names are skipped", "shake = 7\nmusic = off\n", true, {false, true, false}, 0},
-      {"volume in percent", "volume = 70\n", true, {true, true, false, 7}, 0},
-      {"volume with its sign", "Volume=0%\nsounds = off\n", true, {true, false, false, 0}, 0},
+      {"volume in percent", "volume = 70\n", true, {true, true, false, 7, 7}, 0},
+      {"volume with its sign", "Volume=0%\nsounds = off\n", true, {true, false, false, 0, 0}, 0},
       {"full volume, spaced sign", "volume = 100 %\n", true, defaults, 0},
-      {"volume between tenths", "volume = 75\n", true, {true, true, false, 8}, 0},
-      {"volume below a twentieth", "volume = 4\n", true, {true, true, false, 0}, 0},
+      {"volume between tenths", "volume = 75\n", true, {true, true, false, 8, 8}, 0},
+      {"volume below a twentieth", "volume = 4\n", true, {true, true, false, 0, 0}, 0},
       {"volume above full", "volume = 101\n", false, defaults, 1},
       {"volume below nothing", "volume = -10\n", false, defaults, 1},
       {"volume in words", "music = on\nvolume = loud\n", false, defaults, 2},
@@ -95,8 +96,15 @@ TEST(SettingsText, ParsesOursAndRefusesTheRest) {
 
 TEST(SettingsText, EveryCombinationRoundTrips) {
   for (int bits = 0; bits < 8 * (VOLUME_FULL + 1); ++bits) {
-    const Settings s{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, bits / 8};
-    Settings back{!s.music, !s.sounds, !s.fullscreen, VOLUME_FULL - s.volume + 1};
+    const int tenths = bits / 8;
+    const Settings s{(bits & 1) != 0,
+                     (bits & 2) != 0,
+                     (bits & 4) != 0,
+                     tenths,
+                     VOLUME_FULL - tenths,
+                     true,
+                     GAME_SPEEDS[tenths % GAME_SPEED_COUNT]};
+    Settings back{!s.music, !s.sounds, !s.fullscreen, VOLUME_FULL - tenths + 1, tenths + 1, false, 0};
     int bad_line = 0;
     ASSERT_TRUE(parse_settings(format_settings(s), back, bad_line)) << format_settings(s);
     EXPECT_TRUE(back == s) << format_settings(s);
@@ -162,9 +170,9 @@ TEST(SettingsText, WindowLinesRoundTripAndRefuseNonsense) {
   ASSERT_TRUE(parse_settings("window_size = 320 x 240\n", back, bad));
   EXPECT_EQ(back.window_w, 320);
   EXPECT_FALSE(back.window_placed);
-  for (const char* text : {"window_size = 0x600\n", "window_size = 800\n", "window_size = 800x-6\n",
-                           "window_size = 99999x600\n", "window_position = 1,2,3\n", "window_position = a,b\n",
-                           "window_size = 800x600 on\n"}) {
+  for (const char* text :
+       {"window_size = 0x600\n", "window_size = 800\n", "window_size = 800x-6\n", "window_size = 99999x600\n",
+        "window_position = 1,2,3\n", "window_position = a,b\n", "window_size = 800x600 on\n"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(parse_settings(text, back, bad));
   }
@@ -348,12 +356,13 @@ TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
   for (int i = 0; i < VOLUME_FULL + 2; ++i) push_key(SDL_KEYDOWN, SDLK_KP_MINUS);
   run_frame();
   EXPECT_EQ(Mix_VolumeMusic(-1), 0);
-  EXPECT_EQ(gVolume, 0);
+  EXPECT_EQ(gMusicVolume, 0);
+  EXPECT_EQ(gEffectsVolume, 0);
   for (int i = 0; i < 7; ++i) push_key(SDL_KEYDOWN, SDLK_EQUALS);
   run_frame();
   EXPECT_EQ(Mix_VolumeMusic(-1), 90);
   saver_finish();
-  EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, false, 7}));
+  EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, false, 7, 7}));
 
   push_key(SDL_KEYUP, SDLK_m);
   run_frame();
@@ -375,7 +384,8 @@ TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   load_settings();
   apply_volumes();
-  EXPECT_EQ(gVolume, 6);
+  EXPECT_EQ(gMusicVolume, 6);
+  EXPECT_EQ(gEffectsVolume, 6);
   EXPECT_EQ(Mix_VolumeMusic(-1), 77);
   EXPECT_EQ(Mix_Volume(-1, -1), 77);
 }
@@ -477,13 +487,16 @@ TEST_F(SettingsFile, WindowOpensWhereItWasWithinTheDisplays) {
       {"nothing kept", "", one, {undefined, undefined, 1280, 720}},
       {"size and place", "window_size = 800x600\nwindow_position = 50,50\n", one, {50, 50, 800, 600}},
       {"size alone", "window_size = 800x600\n", one, {undefined, undefined, 800, 600}},
-      {"off every display", "window_size = 800x600\nwindow_position = 5000,50\n", one,
+      {"off every display",
+       "window_size = 800x600\nwindow_position = 5000,50\n",
+       one,
        {undefined, undefined, 800, 600}},
-      {"half off the edge", "window_size = 800x600\nwindow_position = 1900,50\n", one,
+      {"half off the edge",
+       "window_size = 800x600\nwindow_position = 1900,50\n",
+       one,
        {undefined, undefined, 800, 600}},
       {"on the second display", "window_size = 800x600\nwindow_position = 2000,50\n", two, {2000, 50, 800, 600}},
-      {"larger than its display", "window_size = 3000x2000\nwindow_position = 2000,0\n", two,
-       {2000, 0, 1280, 1024}},
+      {"larger than its display", "window_size = 3000x2000\nwindow_position = 2000,0\n", two, {2000, 0, 1280, 1024}},
       {"larger than the one display", "window_size = 3000x2000\n", one, {undefined, undefined, 1920, 1080}},
   };
   for (const Case& c : cases) {

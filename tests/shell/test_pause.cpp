@@ -8,6 +8,7 @@
 #include "face.h"
 #include "ground.h"
 #include "menu.h"
+#include "menu_list.h"
 #include "object_fixture.h"
 #include "pause_sign.h"
 #include "pipes.h"
@@ -370,37 +371,54 @@ TEST_F(Pause, MusicHoldsWhilePaused) {
   Mix_HaltMusic();
 }
 
-// The sign goes above the face where it fits there whole with a hint
-// line's margin above and below it, else below the face where it fits so;
-// where neither gap is that high, it is shrunk into the higher one.
-TEST_F(Pause, SignTakesTheGapBesideTheFaceItFitsBest) {
+// The sign goes above the face where it fits there whole with half a
+// menu line's margin around it, else below, else beside it, left before
+// right; where none of those rooms holds it whole, it is shrunk into the
+// one where it shows largest.
+TEST_F(Pause, SignTakesTheRoomBesideTheFaceItFitsBest) {
+  gHeight = 3000;
   const SDL_Rect full = pause_sign_box();
+  const int sign_w = full.w;
   const int sign_h = full.h;
-  const int line = TTF_FontHeight(gFontSmall);  // the hint's line
+  MenuList& menu = pause_menu_list();
+  const int pad = menu.size().y / menu.count() / 2;
+  const int face_w = gFace->get_width();
   const int face_h = gFace->get_height();
-  const int fits = sign_h + 2 * line;  // the least gap the sign fits whole
+  const int fits = sign_h + 2 * pad;  // the least gap the sign fits whole
+  enum Where { ABOVE, BELOW, LEFT };
   struct Case {
     const char* name;
-    int above, below;
-    bool goes_above, full_size;
+    int width, above, below;
+    Where where;
+    bool full_size;
   };
+  const int wide = 2 * (sign_w + 2 * pad) + face_w + 2;
+  const int narrow = face_w + 20;
   const Case cases[] = {
-      {"fits above", fits, fits + 50, true, true},
-      {"a pixel short above", fits - 1, fits + 50, false, true},
-      {"neither fits, more room above", sign_h + line, sign_h, true, false},
-      {"neither fits, more room below", sign_h, sign_h + line, false, false},
+      {"fits above", wide, fits, fits + 50, ABOVE, true},
+      {"a pixel short above", wide, fits - 1, fits + 50, BELOW, true},
+      {"short above and below, room beside", wide, fits - 1, fits - 1, LEFT, true},
+      {"no room beside, more above", narrow + sign_w, sign_h + pad, sign_h / 2, ABOVE, false},
+      {"no room beside, more below", narrow + sign_w, sign_h / 2, sign_h + pad, BELOW, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    gWidth = c.width;
     gHeight = c.above + face_h + c.below;
-    gFace->set_position(gFace->get_pos_x(), c.above);
+    gFace->set_position((gWidth - face_w) / 2, c.above);
     const SDL_Rect box = pause_sign_box();
-    if (c.goes_above) {
-      EXPECT_GE(box.y, 0);
-      EXPECT_LE(box.y + box.h, c.above);
-    } else {
-      EXPECT_GE(box.y, c.above + face_h);
-      EXPECT_LE(box.y + box.h, gHeight);
+    const SDL_Rect face = {gFace->get_pos_x(), gFace->get_pos_y(), face_w, face_h};
+    EXPECT_FALSE(SDL_HasIntersection(&box, &face)) << "the sign hides the face";
+    switch (c.where) {
+      case ABOVE:
+        EXPECT_LE(box.y + box.h, c.above);
+        break;
+      case BELOW:
+        EXPECT_GE(box.y, c.above + face_h);
+        break;
+      case LEFT:
+        EXPECT_LE(box.x + box.w, face.x);
+        break;
     }
     EXPECT_EQ(box.w == full.w && box.h == full.h, c.full_size);
   }
