@@ -96,10 +96,10 @@ SDL_Point MenuList::size() {
 // The list's lines from the top, each label from the left edge (a quarter
 // line in), each value ending a quarter line from the right, the selected
 // line on its bar and in yellow.
-void MenuList::render(int x, int y, double s) {
+void MenuList::render(int x, int y, double s, int width) {
   const SDL_Point natural = size();
   const int line = line_height();
-  const int w = scaled(natural.x, s);
+  const int w = std::max(width, scaled(natural.x, s));
   const int in = scaled(line / 4, s);
   for (int i = 0; i < count(); ++i) {
     Item& item = items[static_cast<size_t>(i)];

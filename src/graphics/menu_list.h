@@ -42,8 +42,9 @@ class MenuList {
   // value with a gap between, and a line and a quarter for each item. Makes
   // the texts not yet made. Zero when the font is not there.
   SDL_Point size();
-  // Draws the list with its top-left corner at (x, y), at scale s.
-  void render(int x, int y, double s);
+  // Draws the list with its top-left corner at (x, y), at scale s, its
+  // lines `w` wide (at least the list's own width at that scale).
+  void render(int x, int y, double s, int w);
 
   // The texts made again at the fonts' new size.
   void remake();

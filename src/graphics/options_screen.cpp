@@ -53,8 +53,7 @@ void render_options_screen() {
   const int tw = scaled(title->get_width(), l.scale);
   const int th = scaled(title->get_height(), l.scale);
   title->render(l.box.x + (l.box.w - tw) / 2, l.box.y + pad, tw, th, nullptr);
-  const int lw = scaled(list.size().x, l.scale);
-  list.render(l.box.x + (l.box.w - lw) / 2, l.box.y + 2 * pad + th, l.scale);
+  list.render(l.box.x + pad, l.box.y + 2 * pad + th, l.scale, l.box.w - 2 * pad);
 }
 
 // Made again only where they were made: a screen never opened stays

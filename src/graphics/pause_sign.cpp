@@ -16,8 +16,10 @@ namespace {
 Texture* title = nullptr;
 MenuList menu({"Resume", "New run", "Options", "Quit"});
 
-constexpr Uint8 DIM_ALPHA = 96;   // the frozen scene, darkened a little
-constexpr Uint8 BOX_ALPHA = 192;  // as dark as the intro's credits box
+constexpr Uint8 DIM_ALPHA = 96;  // the frozen scene, darkened a little
+// Darker than the intro's credits box: the scene's own texts (the score)
+// must not read through the menu's.
+constexpr Uint8 BOX_ALPHA = 224;
 
 void fill(const SDL_Rect& r, Uint8 alpha) {
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, alpha);
@@ -91,8 +93,7 @@ void render_pause_sign() {
   const int tw = scaled(title->get_width(), l.scale);
   const int th = scaled(title->get_height(), l.scale);
   title->render(l.box.x + (l.box.w - tw) / 2, l.box.y + pad, tw, th, nullptr);
-  const int lw = scaled(menu.size().x, l.scale);
-  menu.render(l.box.x + (l.box.w - lw) / 2, l.box.y + 2 * pad + th, l.scale);
+  menu.render(l.box.x + pad, l.box.y + 2 * pad + th, l.scale, l.box.w - 2 * pad);
 }
 
 void remake_pause_sign() {
