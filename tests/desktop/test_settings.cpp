@@ -67,6 +67,23 @@ TEST(SettingsText, ParsesOursAndRefusesTheRest) {
       {"volume with a point", "volume = 7.5\n", false, defaults, 1},
       {"volume with digits to spare", "volume = 0070\n", false, defaults, 1},
       {"volume as on", "volume = on\n", false, defaults, 1},
+      {"the two volumes apart", "music_volume = 30\neffects_volume = 80%\n", true, {true, true, false, 3, 8}, 0},
+      {"a volume's own line over the earlier version's, after it",
+       "volume = 70\neffects_volume = 20\n",
+       true,
+       {true, true, false, 7, 2},
+       0},
+      {"a volume's own line over the earlier version's, before it",
+       "music_volume = 30\nvolume = 70\n",
+       true,
+       {true, true, false, 3, 7},
+       0},
+      {"a music volume too loud", "music_volume = 110\n", false, defaults, 1},
+      {"the speed", "game_speed = 80 %\n", true, {true, true, false, 10, 10, true, 80}, 0},
+      {"the speed between tenths", "game_speed = 66\n", true, {true, true, false, 10, 10, true, 70}, 0},
+      {"the speed below the slowest", "game_speed = 50\n", false, defaults, 1},
+      {"the speed above full", "game_speed = 120\n", false, defaults, 1},
+      {"the speed in words", "game_speed = slow\n", false, defaults, 1},
       {"last one wins", "music = off\nmusic = on\n", true, defaults, 0},
       {"comments and blank lines", "  # music = off\n\n   \nsounds = off\n", true, {true, false, false}, 0},
       {"no equals sign", "music = on\nmusic off\n", false, defaults, 2},
@@ -534,6 +551,27 @@ TEST_F(SettingsFile, WindowKeptWithTheOtherSettings) {
 }  // namespace
 
 namespace {
+
+// A file of the earlier version, with its one volume: the options screen's
+// change of the music adds the music's own line and keeps the old one, and
+// the file then reads as the music changed and the effects as they were.
+TEST_F(SettingsFile, AnEarlierVersionsVolumeStaysReadable) {
+  write_file(kPrefs, "# mine\nvolume = 70\nmusic = on\n");
+  EXPECT_EQ(load(), "");
+  EXPECT_EQ(gMusicVolume, 7);
+  EXPECT_EQ(gEffectsVolume, 7);
+  gMusicVolume = 4;
+  keep_setting(SETTING_MUSIC_VOLUME, false);
+  set_game_speed_percent(90);
+  keep_setting(SETTING_SPEED, false);
+  saver_finish();
+  EXPECT_EQ(read_file(kPrefs), "# mine\nvolume = 70\nmusic = on\nmusic_volume = 40\ngame_speed = 90\n");
+  set_game_speed_percent(100);
+  EXPECT_EQ(load(), "");
+  EXPECT_EQ(gMusicVolume, 4);
+  EXPECT_EQ(gEffectsVolume, 7);
+  EXPECT_EQ(game_speed_percent(), 90);
+}
 
 TEST(SettingsMerge, ChangesOnlyTheLinesOfTheChangedSettings) {
   struct Case {

@@ -531,4 +531,61 @@ TEST_F(Menus, OptionTextsAreMadeOnlyWhenTheyChange) {
   EXPECT_EQ(made_textures(), made + 1) << "one value changed";
 }
 
+// The pause menu and the options screen lie wholly inside every window
+// from 320 x 240 to 3840 x 2160, by day and by night, never over the face,
+// every line inside the box and tall enough to read on the screen; in the
+// windows the test's renderer shows whole, the box darkens the scene and
+// the selected line is drawn in yellow.
+TEST_F(Menus, MenusFitAndReadAtEverySize) {
+  const SDL_Point sizes[] = {{320, 240}, {400, 300}, {640, 480}, {800, 600}, {1280, 720}, {1920, 1080}, {3840, 2160}};
+  for (int night = 0; night < 2; ++night) {
+    for (SDL_Point size : sizes) {
+      for (RunMenu menu : {MENU_PAUSE, MENU_OPTIONS}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << (night ? " night" : " day")
+                                        << (menu == MENU_PAUSE ? " pause menu" : " options"));
+        kill_objects();
+        reset_globals();
+        currentTimeOfDay = night ? TIME_NIGHT : TIME_DAY;
+        ASSERT_TRUE(load_objects());
+        push_resize(size.x, size.y);
+        run_frame();
+        fly();
+        render();
+        const std::vector<Uint32> open = read_screen();
+        pause_with_p();
+        if (menu == MENU_OPTIONS) key(SDLK_o);
+        ASSERT_EQ(run_menu(), menu);
+        run_frame();
+        MenuList& list = menu == MENU_PAUSE ? pause_menu_list() : options_list();
+        const SDL_Rect box = menu == MENU_PAUSE ? pause_sign_box() : options_screen_box();
+        const SDL_Rect window = {0, 0, gWidth, gHeight};
+        SDL_Rect inside;
+        ASSERT_GT(box.w, 0);
+        EXPECT_TRUE(SDL_IntersectRect(&box, &window, &inside) && SDL_RectEquals(&inside, &box)) << "outside the window";
+        const SDL_Rect face = {gFace->get_pos_x(), gFace->get_pos_y(), gFace->get_width(), gFace->get_height()};
+        EXPECT_FALSE(SDL_HasIntersection(&box, &face)) << "over the face";
+        for (int i = 0; i < list.count(); ++i) {
+          const SDL_Rect line = list.item_area(i);
+          EXPECT_TRUE(SDL_IntersectRect(&line, &box, &inside) && SDL_RectEquals(&inside, &line))
+              << list.label(i) << " outside the box";
+          EXPECT_GE(line.h * gWorldScale, 10) << list.label(i) << " too small to read";
+        }
+        if (size.x > 1280 || size.y > 720) continue;
+        const std::vector<Uint32> shown = read_screen();
+        const size_t corner = static_cast<size_t>(box.y + 1) * 1280 + static_cast<size_t>(box.x + 1);
+        EXPECT_LT(green_of(shown[corner]) + 40, green_of(open[corner])) << "the box does not darken the scene";
+        const SDL_Rect on = list.item_area(list.selected());
+        int yellow = 0;
+        for (int y = on.y; y < on.y + on.h; ++y) {
+          for (int x = on.x; x < on.x + on.w; ++x) {
+            const Uint32 p = shown[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)];
+            if (red_of(p) > 200 && green_of(p) > 200 && blue_of(p) < 90) ++yellow;
+          }
+        }
+        EXPECT_GT(yellow, on.h) << "the selected line is not yellow";
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -273,7 +273,8 @@ TEST_F(Pause, NothingPausesOnceTheFaceIsDead) {
 }
 
 // Play holds the mouse only while the run flies: never on the intro, in
-// get-ready, while paused, in a run held after P, or on the panel; and
+// get-ready, while paused (the pointer shown over the pause menu and the
+// options screen), in a run held after P, or on the panel; and
 // not at all once G has said so, which is kept with the settings and
 // shown as a note.
 TEST_F(Pause, MouseHeldOnlyWhileFlying) {
@@ -289,6 +290,14 @@ TEST_F(Pause, MouseHeldOnlyWhileFlying) {
   push_key(SDL_KEYUP, SDLK_p);
   step_frame();
   EXPECT_FALSE(captured()) << "paused";
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "no pointer over the pause menu";
+  push_key(SDL_KEYUP, SDLK_o);
+  step_frame();
+  ASSERT_EQ(run_state(), RUN_OPTIONS);
+  EXPECT_FALSE(captured()) << "the options screen";
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "no pointer over the options";
+  push_key(SDL_KEYUP, SDLK_ESCAPE);
+  step_frame();
   push_key(SDL_KEYUP, SDLK_p);
   step_frame();
   EXPECT_FALSE(captured()) << "held after P";
