@@ -3,7 +3,8 @@
 # by the game's autopilot: the mouse is held only while the run flies,
 # Escape pauses it, P resumes into a run that waits for a flap, and a
 # maximise or F keeps the run (its pipes, paused with the sign) instead of
-# starting a new one. Escape while paused quits.
+# starting a new one. Escape while paused resumes held; the pause menu's
+# "Quit", picked with the arrow keys and Enter, quits.
 # Usage: e2e_openbox.sh BONKHEAD_BINARY SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
@@ -133,10 +134,18 @@ sign_shown full || fail "no pause sign after F"
 echo "F while paused: full screen, the run kept and paused"
 
 key Escape
+sleep 1
+alive || fail "Escape while paused quit"
+expect_still escaped "after Escape while paused: the held run went on without a flap"
+sign_shown escaped-later && fail "the sign stayed after Escape resumed"
+key p
+sleep 0.5
+key Up
+key Return
 for _ in $(seq 50); do alive || break; sleep 0.1; done
-alive && fail "Escape while paused did not quit"
+alive && fail "the pause menu's Quit did not quit"
 wait "$GAME_PID" && status=0 || status=$?
 GAME_PID=""
 [ "$status" -eq 0 ] || fail "exit status $status: $(head -c 4000 "$WORK/err.txt")"
-echo "Escape while paused: quit"
+echo "Escape while paused: held; the menu's Quit: quit"
 echo "1 passed, 0 failed"
