@@ -248,12 +248,13 @@ void render_main() {
 }
 
 // Drawn over the whole main list: the scenery, face and ground once more
-// (the ground hides the score), then the prompt and the credits box.
+// (the ground hides the score), then the prompt and the credits box. The
+// options screen opened from the intro stands in place of its texts.
 void render_intro() {
   render_scenery(true, Covered{});
   if (gFace != nullptr) gFace->render();
   if (gGround != nullptr) gGround->render();
-  render_intro_texts();
+  if ((run_overlays() & OVERLAY_OPTIONS) == 0) render_intro_texts();
 }
 
 void render_intro_texts() {
