@@ -51,8 +51,9 @@ void autopilot_start() {
 // A death ends the measure of play: it is told once, and the face is left
 // lying (a press would start a new run, which may change the time of day).
 void autopilot() {
-  // A paused run is the player's: a pushed press would resume it.
-  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused()) return;
+  // A paused run is the player's: a pushed press would resume it, and in a
+  // menu pick an item.
+  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused() || run_menu() != MENU_NONE) return;
   if (!gFace->is_alive()) {
     if (!reported_death) puts("AUTOPILOT:  the face died");
     reported_death = true;

@@ -69,7 +69,7 @@ struct RunRow {
   RunMove size_change;  // the window's size changed
   RunMove away;         // the window lost the player's eye, or the pad in use went
   RunSteps steps;
-  bool still;            // nothing steps, sounds hold, the loop rests
+  bool still;            // nothing steps and the loop rests
   bool still_when_away;  // so while the window is out of the player's eye
   bool hushes;           // a still state holds the sounds too
   bool holds_mouse;      // play captures the mouse (where G allows it)
@@ -131,8 +131,9 @@ void restart();
 bool game_paused();
 // A new run waits for its first press (also while paused).
 bool getting_ready();
-// Nothing moves and no sound plays: a pause, or the intro in a window that
-// is out of the player's eye.
+// Nothing moves: a pause and the options screen, or the intro in a window
+// that is out of the player's eye. The sounds hold too, but for the
+// options screen's (its volumes are to be heard).
 bool game_still();
 // What steps now (STEPS_NONE while still).
 RunSteps run_steps();

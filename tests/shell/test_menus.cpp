@@ -408,6 +408,13 @@ TEST_F(Menus, OptionsOpenAndGoBackWhereTheyCameFrom) {
     EXPECT_NE(run_overlays() & OVERLAY_OPTIONS, 0u);
     EXPECT_EQ(run_overlays() & OVERLAY_PAUSE_SIGN, 0u) << "the options stand in place of the pause sign";
     EXPECT_EQ(options_list().selected(), OPTION_MUSIC_VOLUME);
+    if (c.from == RUN_INTRO) {
+      // The screen stands in place of the intro's texts: nothing places
+      // the prompt while it shows.
+      gIntroText->set_position(0, 0);
+      render();
+      EXPECT_EQ(gIntroText->get_pos_y(), 0) << "the intro's texts drawn under the options";
+    }
     const int y = gFace->get_pos_y();
     for (int i = 0; i < 20; ++i) run_frame();
     EXPECT_EQ(gFace->get_pos_y(), y) << "the scene stands still under the options";

@@ -186,7 +186,8 @@ TEST_F(Pause, ResumingPressFlapsAndTheKeysHoldTheRun) {
 }
 
 // The autopilot's presses are the player's stand-in in play, never a
-// resume: a paused run waits for the player however low the face is.
+// resume nor a pick: a paused run and its menus wait for the player
+// however low the face is.
 TEST_F(Pause, AutopilotNeverResumes) {
   setenv("BONKHEAD_AUTOPILOT", "1", 1);
   autopilot_start();
@@ -198,8 +199,15 @@ TEST_F(Pause, AutopilotNeverResumes) {
   ASSERT_TRUE(autopilot_wants_flap());
   for (int i = 0; i < 30; ++i) step_frame();
   const bool paused = game_paused();
+  // Nor does it pick anything on the options screen opened over the pause.
+  push_key(SDL_KEYUP, SDLK_o);
+  for (int i = 0; i < 30; ++i) step_frame();
+  const RunState options = run_state();
+  const int music = gMusicVolume;
   autopilot_start();  // off again for the tests after this one
   EXPECT_TRUE(paused) << "the autopilot resumed a paused run";
+  EXPECT_EQ(options, RUN_OPTIONS);
+  EXPECT_EQ(music, VOLUME_FULL) << "the autopilot changed an option";
 }
 
 // A release while paused (of a button held when the window went away)
