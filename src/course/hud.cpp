@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "fit.h"
+#include "pacing.h"
 #include "util.h"
 
 namespace {
@@ -57,16 +58,22 @@ void Hud::layout() {
 }
 
 // The best score follows at once, so the panel and the score file always
-// see the best value so far. The digits are redrawn by update().
+// see the best value so far. The best is the full-speed game's: a run
+// played slower, even in part, leaves it alone. The digits are redrawn by
+// update().
 void Hud::score() {
   ++score_;
-  if (score_ > gHighScore) gHighScore = score_;
+  raise_best();
 }
 
 void Hud::set_score(int s) {
   shown_score = score_;
   score_ = s;
-  if (score_ > gHighScore) gHighScore = score_;
+  raise_best();
+}
+
+void Hud::raise_best() {
+  if (score_ > gHighScore && run_at_full_speed()) gHighScore = score_;
 }
 
 // Text is only rendered in frames in which the score has grown.

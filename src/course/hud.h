@@ -32,6 +32,8 @@ class Hud {
   const Texture* get_texture() const { return text_texture; }
 
  private:
+  // Raises the best to the score, where the run is played at full speed.
+  void raise_best();
   int pos_x, pos_y;
   int width, height;
   Texture* text_texture;

@@ -16,6 +16,12 @@ struct Pad {
 };
 
 std::vector<Pad> pads;
+// Where each pad's left stick was last pushed: -1, 0 or +1 on each axis.
+struct Stick {
+  SDL_JoystickID id;
+  int dir[2];
+};
+std::vector<Stick> sticks;
 // The pad a button was last pressed on, -1 for none: the player's, as far
 // as the game can tell.
 SDL_JoystickID played = -1;
@@ -69,6 +75,52 @@ bool is_face_button(Uint8 button) {
   return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_X;
 }
 
+PadRole button_down(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_B:
+      return PAD_B;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PAD_START;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PAD_WATCH;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PAD_RECORDS;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PAD_RIGHT;
+    default:
+      return is_face_button(button) ? PAD_FLAP_PRESS : PAD_NONE;
+  }
+}
+
+// A push past STICK_PUSHED moves once; the stick must come back within
+// STICK_BACK of the middle before the next push counts, so a stick held
+// over moves one item, not one per motion event.
+PadRole stick_moved(const SDL_ControllerAxisEvent& e) {
+  if (e.axis != SDL_CONTROLLER_AXIS_LEFTX && e.axis != SDL_CONTROLLER_AXIS_LEFTY) return PAD_NONE;
+  Stick* stick = nullptr;
+  for (Stick& s : sticks) {
+    if (s.id == e.which) stick = &s;
+  }
+  if (stick == nullptr) {
+    sticks.push_back(Stick{e.which, {0, 0}});
+    stick = &sticks.back();
+  }
+  const int axis = e.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1;
+  int& dir = stick->dir[axis];
+  if (e.value > -STICK_BACK && e.value < STICK_BACK) dir = 0;
+  const int pushed = e.value >= STICK_PUSHED ? 1 : e.value <= -STICK_PUSHED ? -1 : 0;
+  if (pushed == 0 || pushed == dir) return PAD_NONE;
+  dir = pushed;
+  if (axis == 0) return pushed > 0 ? PAD_RIGHT : PAD_LEFT;
+  return pushed > 0 ? PAD_DOWN : PAD_UP;
+}
+
 }  // namespace
 
 // Start acts when pressed, as a console's does; its release means nothing.
@@ -79,17 +131,9 @@ bool is_face_button(Uint8 button) {
 PadRole pad_role(const SDL_Event& event) {
   switch (event.type) {
     case SDL_CONTROLLERBUTTONDOWN:
-      if (is_face_button(event.cbutton.button)) return PAD_FLAP_PRESS;
-      switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_START:
-          return PAD_PAUSE;
-        case SDL_CONTROLLER_BUTTON_Y:
-          return PAD_WATCH;
-        case SDL_CONTROLLER_BUTTON_BACK:
-          return PAD_RECORDS;
-        default:
-          return PAD_NONE;
-      }
+      return button_down(event.cbutton.button);
+    case SDL_CONTROLLERAXISMOTION:
+      return stick_moved(event.caxis);
     case SDL_CONTROLLERBUTTONUP:
       if (sent_as_it_went(event.cbutton.which)) return PAD_NONE;
       return is_face_button(event.cbutton.button) ? PAD_FLAP_RELEASE : PAD_NONE;
@@ -127,6 +171,11 @@ PadChange pad_event(const SDL_Event& event) {
     if (it->id != event.jdevice.which) continue;
     close_pad(*it);
     pads.erase(it);
+    for (auto s = sticks.begin(); s != sticks.end(); ++s) {
+      if (s->id != event.jdevice.which) continue;
+      sticks.erase(s);
+      break;
+    }
     if (event.jdevice.which != played) return PAD_WENT;
     played = -1;
     return PLAYED_PAD_WENT;
@@ -145,5 +194,6 @@ SDL_Joystick* open_pad_joystick(int device) {
 void close_pads() {
   for (const Pad& pad : pads) close_pad(pad);
   pads.clear();
+  sticks.clear();
   played = -1;
 }

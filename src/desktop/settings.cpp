@@ -8,6 +8,7 @@
 
 #include "file_writer.h"
 #include "note.h"
+#include "pacing.h"
 #include "paths.h"
 #include "saver.h"
 #include "util.h"
@@ -76,10 +77,43 @@ std::string format_window_position(const Settings& s) {
 
 bool parse_percent(std::string value, int& tenths);
 
-// "volume = 70": the loudness in percent, kept in tenths.
-bool parse_volume(const std::string& value, Settings& s) { return parse_percent(value, s.volume); }
+// "music_volume = 70", "effects_volume = 50": each loudness in percent,
+// kept in tenths.
+bool parse_music_volume(const std::string& value, Settings& s) {
+  s.music_volume_read = true;
+  return parse_percent(value, s.music_volume);
+}
 
-std::string format_volume(const Settings& s) { return std::to_string(s.volume * 10); }
+bool parse_effects_volume(const std::string& value, Settings& s) {
+  s.effects_volume_read = true;
+  return parse_percent(value, s.effects_volume);
+}
+
+std::string format_music_volume(const Settings& s) { return std::to_string(s.music_volume * 10); }
+std::string format_effects_volume(const Settings& s) { return std::to_string(s.effects_volume * 10); }
+
+// An earlier version's "volume = 70", for both; a volume's own line, before
+// or after it, counts over it. Never written: the two lines say it all.
+bool parse_volume(const std::string& value, Settings& s) {
+  int tenths = 0;
+  if (!parse_percent(value, tenths)) return false;
+  if (!s.music_volume_read) s.music_volume = tenths;
+  if (!s.effects_volume_read) s.effects_volume = tenths;
+  return true;
+}
+
+std::string format_nothing(const Settings&) { return std::string(); }
+
+// "game_speed = 80": one of the speeds in percent; a value between tenths is
+// rounded to one, as a volume is.
+bool parse_speed(const std::string& value, Settings& s) {
+  int tenths = 0;
+  if (!parse_percent(value, tenths) || tenths * 10 < GAME_SPEEDS[GAME_SPEED_COUNT - 1]) return false;
+  s.game_speed = tenths * 10;
+  return true;
+}
+
+std::string format_speed(const Settings& s) { return std::to_string(s.game_speed); }
 
 // Every setting, in the order a new file lists them. A format that gives
 // no value leaves the setting out of the file.
@@ -88,7 +122,10 @@ const Field FIELDS[] = {
     on_off_field<&Settings::sounds>("sounds"),
     on_off_field<&Settings::fullscreen>("fullscreen"),
     on_off_field<&Settings::mouse_capture>("mouse_capture"),
-    Field{"volume", &parse_volume, &format_volume},
+    Field{"music_volume", &parse_music_volume, &format_music_volume},
+    Field{"effects_volume", &parse_effects_volume, &format_effects_volume},
+    Field{"game_speed", &parse_speed, &format_speed},
+    Field{"volume", &parse_volume, &format_nothing},
     Field{"window_size", &parse_window_size, &format_window_size},
     Field{"window_position", &parse_window_position, &format_window_position},
 };
@@ -372,38 +409,57 @@ void load_settings() {
   gPlayMusic = kept.music && !gMute;
   gPlaySounds = kept.sounds && !gMute;
   gCaptureMouse = kept.mouse_capture;
-  gVolume = kept.volume;
+  gMusicVolume = kept.music_volume;
+  gEffectsVolume = kept.effects_volume;
+  set_game_speed_percent(kept.game_speed);
+  begin_run_speed();
 }
 
 const Settings& kept_settings() { return kept; }
 
-void keep_setting(Setting which) {
+void keep_setting(Setting which, bool note) {
   Settings next = kept;
+  char text[48] = "";
   switch (which) {
     case SETTING_MUSIC:
       next.music = gPlayMusic;
-      show_note(gPlayMusic ? "Music on" : "Music off");
+      snprintf(text, sizeof text, "%s", gPlayMusic ? "Music on" : "Music off");
       break;
     case SETTING_SOUNDS:
       next.sounds = gPlaySounds;
-      show_note(gPlaySounds ? "Sound effects on" : "Sound effects off");
+      snprintf(text, sizeof text, "%s", gPlaySounds ? "Sound effects on" : "Sound effects off");
       break;
     case SETTING_FULLSCREEN:
       next.fullscreen = gFullscreen;
-      show_note(gFullscreen ? "Full screen on" : "Full screen off");
+      snprintf(text, sizeof text, "%s", gFullscreen ? "Full screen on" : "Full screen off");
       break;
     case SETTING_MOUSE:
       next.mouse_capture = gCaptureMouse;
-      show_note(gCaptureMouse ? "Mouse held in play" : "Mouse free in play");
+      snprintf(text, sizeof text, "%s", gCaptureMouse ? "Mouse held in play" : "Mouse free in play");
       break;
-    case SETTING_VOLUME: {
-      next.volume = gVolume;
-      char text[16];
-      snprintf(text, sizeof text, "Volume %d %%", gVolume * 10);
-      show_note(text);
+    case SETTING_VOLUME:
+      next.music_volume = gMusicVolume;
+      next.effects_volume = gEffectsVolume;
+      if (gMusicVolume == gEffectsVolume) {
+        snprintf(text, sizeof text, "Volume %d %%", gMusicVolume * 10);
+      } else {
+        snprintf(text, sizeof text, "Music %d %%, effects %d %%", gMusicVolume * 10, gEffectsVolume * 10);
+      }
       break;
-    }
+    case SETTING_MUSIC_VOLUME:
+      next.music_volume = gMusicVolume;
+      snprintf(text, sizeof text, "Music volume %d %%", gMusicVolume * 10);
+      break;
+    case SETTING_EFFECTS_VOLUME:
+      next.effects_volume = gEffectsVolume;
+      snprintf(text, sizeof text, "Effects volume %d %%", gEffectsVolume * 10);
+      break;
+    case SETTING_SPEED:
+      next.game_speed = game_speed_percent();
+      snprintf(text, sizeof text, "Game speed %d %%", game_speed_percent());
+      break;
   }
+  if (note) show_note(text);
   const std::vector<SettingLine> changes = changed_settings(kept, next);
   if (changes.empty()) return;
   kept = next;

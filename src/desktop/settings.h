@@ -1,17 +1,24 @@
 // The player's settings, kept between runs: music, sound effects, full
-// screen, whether play holds the mouse, the volume, and the window's size
-// and place. They live in a small text file (PREFS_FILE, in the folder of
-// config_file), one "name = value" line each; the volume in percent, in
-// tenths (a value between is rounded to one):
+// screen, whether play holds the mouse, the music's and the effects'
+// volumes, the game's speed, and the window's size and place. They live in
+// a small text file (PREFS_FILE, in the folder of config_file), one "name =
+// value" line each; the volumes and the speed in percent, in tenths (a
+// value between is rounded to one):
 //
 //   # Bonkhead settings
 //   music = on
 //   sounds = on
 //   fullscreen = off
 //   mouse_capture = on
-//   volume = 70
+//   music_volume = 70
+//   effects_volume = 50
+//   game_speed = 80
 //   window_size = 800x600
 //   window_position = 50,50
+//
+// A file of an earlier version may hold one "volume" line for both; it is
+// read as both volumes, where the file has no line of either's own, and
+// never written again.
 //
 // The two window lines are there once the game has quit in a window of its
 // own size or place. The file is read once at start-up and saved only when
@@ -34,14 +41,20 @@ struct Settings {
   bool music = true;
   bool sounds = true;
   bool fullscreen = false;
-  int volume = VOLUME_FULL;  // tenths, as gVolume
+  int music_volume = VOLUME_FULL;    // tenths, as gMusicVolume
+  int effects_volume = VOLUME_FULL;  // tenths, as gEffectsVolume
   bool mouse_capture = true;
+  int game_speed = 100;  // percent, as game_speed_percent
   // The window's size and place when it last closed; a width of 0 is none.
   int window_w = 0;
   int window_h = 0;
   int window_x = 0;
   int window_y = 0;
   bool window_placed = false;  // window_x and window_y hold a place
+  // Read only: the file had a line of the volume's own, which the earlier
+  // version's "volume" line does not override.
+  bool music_volume_read = false;
+  bool effects_volume_read = false;
 };
 
 bool operator==(const Settings& a, const Settings& b);
@@ -49,14 +62,25 @@ bool operator==(const Settings& a, const Settings& b);
 // Larger settings files are not read: they are not ours.
 constexpr size_t SETTINGS_MAX_BYTES = 4096;
 
-// One setting, as M, S, F, G and the volume keys change it.
-enum Setting { SETTING_MUSIC, SETTING_SOUNDS, SETTING_FULLSCREEN, SETTING_MOUSE, SETTING_VOLUME };
+// One setting, as M, S, F, G, the volume keys and the options screen
+// change it. SETTING_VOLUME is both volumes, as minus and plus turn them.
+enum Setting {
+  SETTING_MUSIC,
+  SETTING_SOUNDS,
+  SETTING_FULLSCREEN,
+  SETTING_MOUSE,
+  SETTING_VOLUME,
+  SETTING_MUSIC_VOLUME,
+  SETTING_EFFECTS_VOLUME,
+  SETTING_SPEED
+};
 
 // The settings in `text`, over the defaults. Blank lines, lines starting
 // with '#' and names it does not know (from a later version) are skipped;
 // any other line that is not a value the setting takes ("on" or "off"; a
-// percentage from 0 to 100, '%' allowed, for the volume; "WxH" and "X,Y"
-// for the window) makes the whole text garbled:
+// percentage from 0 to 100, '%' allowed, for a volume, one from 60 to 100
+// for the speed; "WxH" and "X,Y" for the window) makes the whole text
+// garbled:
 // false, with the line's number in `bad_line`.
 bool parse_settings(const std::string& text, Settings& out, int& bad_line);
 
@@ -86,16 +110,17 @@ constexpr int SETTINGS_MAX_WINDOW = 32767;
 // Start-up, before the window opens: reads the settings file, keeps what it
 // holds and sets gPlayMusic, gPlaySounds and gCaptureMouse from it. With
 // gMute this run starts silent whatever the file says; the file keeps its
-// values. Also gVolume.
+// values. Also both volumes and the game's speed.
 void load_settings();
 
 // What the file holds, or is to hold: the last load, with every change
 // since.
 const Settings& kept_settings();
 
-// After M, S, F, G or a volume key: the new value of that setting is kept,
-// saved when it differs from the file's, and shown in a note.
-void keep_setting(Setting which);
+// After M, S, F, G, a volume key or a change on the options screen: the new
+// value of that setting is kept, saved when it differs from the file's, and
+// shown in a note unless `note` is false (the options screen shows it).
+void keep_setting(Setting which, bool note = true);
 
 // At exit: the window's size and, when known, its place are kept and saved
 // when they differ from the file's. No note.

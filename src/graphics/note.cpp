@@ -17,7 +17,7 @@ Uint32 shown_at = 0;
 bool shown = false;
 std::vector<std::string> warned;  // the warnings shown so far
 std::deque<std::string> waiting;  // warnings to show once the note is free
-std::string text_shown;  // also to make the note again at a new scale
+std::string text_shown;           // also to make the note again at a new scale
 constexpr Uint8 BOX_ALPHA = 160;
 
 // Opacity of the note and of its box as it fades out in its last moments.

@@ -138,10 +138,10 @@ class Texture {
   SDL_Color saved_color;
   std::vector<Collider> colliders;
   AlphaKind alpha;
-  bool filter_scaled;  // a text: filtered only where not drawn pixel for pixel
-  SDL_Rect ink;        // a text's pixels that are not wholly clear
-  std::vector<bool> opaque_rows;  // of a loaded picture, one per row
+  bool filter_scaled;               // a text: filtered only where not drawn pixel for pixel
+  SDL_Rect ink;                     // a text's pixels that are not wholly clear
+  std::vector<bool> opaque_rows;    // of a loaded picture, one per row
   std::vector<bool> opaque_pixels;  // of a loaded picture, row by row
-  bool sharp;       // a loaded picture drawn unfiltered
-  Uint8 alpha_mod;  // the fade set last
+  bool sharp;                       // a loaded picture drawn unfiltered
+  Uint8 alpha_mod;                  // the fade set last
 };

@@ -130,6 +130,7 @@ void Face::kill() {
 void Face::events(SDL_Event& e) {
   switch (classify(e)) {
     case Input::FLAP_PRESS:
+    case Input::BACK:  // a pad's B: a face button, in play a flap
       if (!flapped) flap();
       break;
     case Input::FLAP_RELEASE:

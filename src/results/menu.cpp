@@ -6,11 +6,22 @@
 
 #include "fit.h"
 #include "hud.h"
+#include "pacing.h"
 #include "util.h"
 
 namespace {
 
-enum { TEXT_CURRENT_LABEL, TEXT_CURRENT, TEXT_BEST_LABEL, TEXT_BEST, TEXT_PROMPT, TEXT_NEW_BEST, TEXT_COUNT };
+enum {
+  TEXT_CURRENT_LABEL,
+  TEXT_CURRENT,
+  TEXT_BEST_LABEL,
+  TEXT_BEST,
+  TEXT_PROMPT,
+  TEXT_NEW_BEST,
+  TEXT_SPEED,        // "Speed 80 %", under the run's score
+  TEXT_MEDAL_SPEED,  // "80 %", beside the medal
+  TEXT_COUNT
+};
 
 constexpr int SLIDE_STEP = 32;  // pixels per frame
 constexpr int FRAME_INSET = 10;
@@ -39,7 +50,7 @@ Menu::Menu()
     : present(false),
       stationary(false),
       panel(nullptr),
-      texts{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+      texts{},
       spots(),
       pos_x(0),
       pos_y(0),
@@ -51,6 +62,7 @@ Menu::Menu()
       best_at_start(0),
       best_shown(0),
       new_best(false),
+      speed_shown(FULL_SPEED),
       medal(MEDAL_NONE),
       medal_spot(),
       distance(0),
@@ -58,6 +70,8 @@ Menu::Menu()
       made_at(1) {}
 
 Menu::~Menu() { free_textures(); }
+
+static_assert(TEXT_COUNT == 8, "the panel's text slots");
 
 bool Menu::init() {
   for (Texture*& t : texts) t = new Texture();
@@ -111,8 +125,8 @@ void Menu::make_panel() {
   width = texts[TEXT_PROMPT]->get_width() + 100;
   height = 4 * texts[TEXT_CURRENT]->get_height();
   if (panel != nullptr) SDL_DestroyTexture(panel);
-  panel = SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width * gWorldScale,
-                            height * gWorldScale);
+  panel =
+      SDL_CreateTexture(gRenderer, gPixelFormat, SDL_TEXTUREACCESS_TARGET, width * gWorldScale, height * gWorldScale);
   if (panel != nullptr) SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
   made_at = gWorldScale;
 }
@@ -132,6 +146,7 @@ void Menu::relayout() {
   if (made_at != gWorldScale && make_texts(run_score(), best_shown)) {
     make_panel();
     layout();
+    if (present) show_speed();
   }
   fit_window();
   pos_y = -shown_h;
@@ -163,6 +178,36 @@ void Menu::layout() {
   place(TEXT_NEW_BEST, w - w / 20 - texts[TEXT_NEW_BEST]->get_width(),
         (score_bottom + spots[TEXT_PROMPT].y - mark_height) / 2);
   place_medal();
+}
+
+// The speed stands where the mark would, but in the run's own column, and
+// its figure beside the medal, which gives it room: the medal moves left
+// by half the figure's width and shrinks where it must.
+void Menu::show_speed() {
+  speed_shown = run_speed_percent();
+  if (speed_shown >= FULL_SPEED) return;
+  char text[24];
+  snprintf(text, sizeof text, "Speed %d %%", speed_shown);
+  if (!make_text(texts[TEXT_SPEED], gFontSmall, text, COLOR_WHITE))
+    puts("ERROR:  Could not create the speed text texture");
+  snprintf(text, sizeof text, "%d %%", speed_shown);
+  if (!make_text(texts[TEXT_MEDAL_SPEED], gFontSmall, text, COLOR_WHITE))
+    puts("ERROR:  Could not create the medal's speed text texture");
+  const int score_bottom = spots[TEXT_CURRENT].y + texts[TEXT_CURRENT]->get_height();
+  place(TEXT_SPEED, width / 20, (score_bottom + spots[TEXT_PROMPT].y - texts[TEXT_SPEED]->get_height()) / 2);
+  place_medal();
+  const Texture* tag = texts[TEXT_MEDAL_SPEED];
+  if (medal_spot.w <= 0 || !tag->is_loaded()) return;
+  const int right = spots[TEXT_BEST_LABEL].x;
+  const int gap = tag->get_height() / 4;
+  const int room = right - (medal_spot.x + medal_spot.w + gap);
+  if (room < tag->get_width()) {
+    const int shrink = std::min(medal_spot.w, tag->get_width() - room);
+    medal_spot.w -= shrink;
+    medal_spot.h = medal_spot.h * medal_spot.w / std::max(1, medal_spot.w + shrink);
+  }
+  medal_spot.x = std::max(0, medal_spot.x - (tag->get_width() + gap) / 2);
+  place(TEXT_MEDAL_SPEED, medal_spot.x + medal_spot.w + gap, medal_spot.y + (medal_spot.h - tag->get_height()) / 2);
 }
 
 // The medal stands in the panel's empty middle, beside the run's score:
@@ -225,6 +270,7 @@ void Menu::start(int dir) {
   stationary = false;
   new_best = beats_best(INT_MIN);
   medal = medal_for(run_score());
+  show_speed();
   if (!show_run_score()) return;
   show_best(gHighScore);
 }
@@ -240,6 +286,7 @@ void Menu::show_file_best(int file_before) {
 // for none), and not below a best that came from elsewhere since (another
 // copy's, read back by an earlier run's save).
 bool Menu::beats_best(int file_before) const {
+  if (!run_at_full_speed()) return false;
   const int run = run_score();
   return run > best_at_start && run > file_before && run >= gHighScore;
 }
@@ -304,8 +351,8 @@ void Menu::draw_frame() {
   const int y1 = pos_y + shown_h - in;
   // Filled one world pixel thick, the lines are as thick as the world's
   // pixels in a window drawn k times larger.
-  const SDL_Rect sides[4] = {{x0, y0, x1 - x0 + 1, 1}, {x1, y0, 1, y1 - y0 + 1}, {x0, y1, x1 - x0 + 1, 1},
-                             {x0, y0, 1, y1 - y0 + 1}};
+  const SDL_Rect sides[4] = {
+      {x0, y0, x1 - x0 + 1, 1}, {x1, y0, 1, y1 - y0 + 1}, {x0, y1, x1 - x0 + 1, 1}, {x0, y0, 1, y1 - y0 + 1}};
   SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
   SDL_RenderFillRects(gRenderer, sides, 4);
 }
@@ -328,6 +375,8 @@ void Menu::draw_picture(int ox, int oy, double s) {
   for (int i = 0; i < TEXT_COUNT; ++i) {
     Texture* t = texts[i];
     if (t == nullptr || (i == TEXT_NEW_BEST && !new_best)) continue;
+    if ((i == TEXT_SPEED || i == TEXT_MEDAL_SPEED) && speed_shown >= FULL_SPEED) continue;
+    if (i == TEXT_MEDAL_SPEED && medal_picture(medal) == nullptr) continue;
     t->render(ox + scaled(spots[i].x, s), oy + scaled(spots[i].y, s), scaled(t->get_width(), s),
               scaled(t->get_height(), s), nullptr);
   }
@@ -339,6 +388,15 @@ void Menu::draw_medal(int ox, int oy, double s) {
   if (picture == nullptr || medal_spot.w <= 0) return;
   picture->render(ox + scaled(medal_spot.x, s), oy + scaled(medal_spot.y, s), scaled(medal_spot.w, s),
                   scaled(medal_spot.h, s), nullptr);
+}
+
+SDL_Rect Menu::speed_area(bool by_medal) const {
+  const int i = by_medal ? TEXT_MEDAL_SPEED : TEXT_SPEED;
+  const Texture* t = texts[i];
+  if (speed_shown >= FULL_SPEED || t == nullptr || !t->is_loaded() || (by_medal && medal_area().w <= 0))
+    return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{pos_x + scaled(spots[i].x, scale), pos_y + scaled(spots[i].y, scale), scaled(t->get_width(), scale),
+                  scaled(t->get_height(), scale)};
 }
 
 SDL_Rect Menu::medal_area() const {

@@ -1,6 +1,8 @@
 // The game-over panel: slides down when the face dies and shows the run's
 // score, the medal it earned, the best score, a "New best" mark when the
-// run raised the best, and the restart prompt. In a window too small for
+// run raised the best, and the restart prompt. A run played slower than
+// full speed shows its speed ("Speed 80 %") in the mark's stead, under its
+// score, and beside its medal. In a window too small for
 // it the whole panel is drawn shrunk, so it always lies wholly inside the
 // window.
 #pragma once
@@ -35,6 +37,8 @@ class Menu {
   bool is_present() const { return present; }
   bool is_static() const { return stationary; }
   bool shows_new_best() const { return new_best; }
+  // The run's speed the panel shows, in percent; FULL_SPEED shows none.
+  int get_speed_shown() const { return speed_shown; }
   int get_best_shown() const { return best_shown; }
   void free_texture(Texture* t);
   void free_textures();
@@ -49,6 +53,9 @@ class Menu {
   SDL_Rect value_area(bool best) const;
   // Where the run's medal lies on the screen; empty without one.
   SDL_Rect medal_area() const;
+  // Where the run's speed lies on the screen, under the score and beside
+  // the medal; empty at full speed (and beside no medal).
+  SDL_Rect speed_area(bool by_medal) const;
 
  private:
   // The texts for a run score and a best; false, after its error lines,
@@ -59,6 +66,8 @@ class Menu {
   // after an error line, when the text cannot be made.
   bool show_run_score();
   bool show_best(int best);
+  // The run's speed texts, for a run slower than full speed.
+  void show_speed();
   // Whether the run's score earns the "New best" mark.
   bool beats_best(int file_before) const;
   void draw_picture(int ox, int oy, double s);
@@ -74,8 +83,9 @@ class Menu {
   bool present;
   bool stationary;
   SDL_Texture* panel;
-  Texture* texts[6];
-  SDL_Point spots[6];  // the texts' places inside the panel
+  static constexpr int TEXT_SLOTS = 8;
+  Texture* texts[TEXT_SLOTS];
+  SDL_Point spots[TEXT_SLOTS];  // the texts' places inside the panel
   int pos_x, pos_y;
   int width, height;     // the panel's picture
   double scale;          // of the picture on the screen, 1 where it fits
@@ -83,6 +93,7 @@ class Menu {
   int best_at_start;     // the best score before this run
   int best_shown;
   bool new_best;
+  int speed_shown;
   Medal medal;
   SDL_Rect medal_spot;  // inside the panel, like the texts' spots
   int distance;

@@ -9,10 +9,10 @@
 
 #include "face.h"
 #include "files.h"
-#include "game_speed.h"
 #include "history.h"
 #include "medals.h"
 #include "menu.h"
+#include "pacing.h"
 #include "record.h"
 #include "replay.h"
 #include "saver.h"
@@ -21,8 +21,8 @@
 namespace {
 
 // The run that has just ended, as its best is saved: its replay goes with
-// it when it may become the best run's (one of the normal speed, with no
-// size change in it).
+// it when it may become the best run's (one played at full speed
+// throughout, with no size change in it).
 // BONKHEAD_RECORD_RUN=FILE keeps the first run that ends as a replay in
 // FILE, then quits: how the tests' recorded runs are made anew on purpose
 // (with the autopilot's plan to play them).
@@ -64,7 +64,7 @@ BestRun ended_run(RunEnd how) {
   kept.medal = medal_for(run.score);
   keep_in_history(kept);
   best.score = run.score;
-  if (run.replayable && run.replay.speed == static_cast<std::uint32_t>(NORMAL_GAME_SPEED)) {
+  if (run.replayable && run_at_full_speed()) {
     best.replay = encode_replay(run.replay);
   }
   return best;

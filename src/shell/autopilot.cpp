@@ -75,8 +75,10 @@ void autopilot() {
     push_space(SDL_KEYUP);
     return;
   }
-  // A paused run is the player's: a pushed press would resume it.
-  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused() || run_state() == RUN_WATCHING)
+  // A paused run is the player's: a pushed press would resume it, and in a
+  // menu pick an item. A replay plays by itself.
+  if (!enabled || currentScreen != SCREEN_MAIN || gFace == nullptr || game_paused() || run_menu() != MENU_NONE ||
+      run_state() == RUN_WATCHING)
     return;
   if (!gFace->is_alive()) {
     if (!reported_death) {

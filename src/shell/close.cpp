@@ -15,6 +15,7 @@
 #include "medals.h"
 #include "menu.h"
 #include "note.h"
+#include "options_screen.h"
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
@@ -72,9 +73,11 @@ void close() {
   delete_object(gTitleTextShadow);
   delete_object(gKeysText);
   delete_object(gKeysTextShadow);
+  delete_object(gBestText);
   free_pause_sign();
   watch_end(false);
   free_records_screen();
+  free_options_screen();
   kill_objects();
   keep_best(RUN_END_QUIT);
   delete_object(gFiles);

@@ -4,6 +4,7 @@
 #include "face.h"
 #include "input.h"
 #include "load.h"
+#include "menus.h"
 #include "pacing.h"
 #include "pads.h"
 #include "record.h"
@@ -84,19 +85,50 @@ void window_size(const SDL_Event& event) {
   if (follow_window(event.window.data1, event.window.data2)) run_size_change(old_ground);
 }
 
-// P, Pause, a pad's Start, Escape, W and H mean the same on both screens;
-// the run's table says what.
-void pause_or_escape(Input input) {
-  if (input == Input::PAUSE) run_pause_key();
-  if (input == Input::ESCAPE) run_escape();
-  if (input == Input::WATCH) run_watch_key();
-  if (input == Input::RECORDS) run_records_key();
+// P, Pause, a pad's Start, Escape, O, W and H mean the same on both
+// screens; the run's table says what.
+void run_key(Input input) {
+  switch (input) {
+    case Input::PAUSE:
+      run_pause_key();
+      break;
+    case Input::START:
+      run_start_button();
+      break;
+    case Input::ESCAPE:
+      run_escape();
+      break;
+    case Input::OPTIONS:
+      run_options_key();
+      break;
+    case Input::WATCH:
+      run_watch_key();
+      break;
+    case Input::RECORDS:
+      run_records_key();
+      break;
+    default:
+      break;
+  }
+}
+
+// The menu showing takes its inputs first. A pad's B goes back where the
+// run's state has somewhere to go back to, and its release is then
+// nothing (on the intro it would start); elsewhere it is the face button
+// it is, and flaps.
+Input menus_first(const SDL_Event& event) {
+  const Input input = classify(event);
+  if (menu_event(event, input)) return Input::NONE;
+  if (input != Input::BACK) return input;
+  if (run_back() == MOVE_NONE) return Input::FLAP_PRESS;
+  run_menu_took_press();
+  return Input::NONE;
 }
 
 }  // namespace
 
 void events_main(SDL_Event& event) {
-  const Input input = classify(event);
+  const Input input = menus_first(event);
   switch (input) {
     case Input::FLAP_PRESS: {
       const bool flaps = run_flap_press() == MOVE_FLY;
@@ -109,7 +141,7 @@ void events_main(SDL_Event& event) {
       record_input(true, run_flap_release() == MOVE_START);
       break;
     default:
-      pause_or_escape(input);
+      run_key(input);
       break;
   }
 }
@@ -117,7 +149,7 @@ void events_main(SDL_Event& event) {
 // The intro's press only holds the latch; the face is not handed the
 // event, the start flaps it.
 void events_intro(SDL_Event& event) {
-  const Input input = classify(event);
+  const Input input = menus_first(event);
   switch (input) {
     case Input::FLAP_PRESS:
       record_input(false, run_flap_press() == MOVE_FLY);
@@ -126,7 +158,7 @@ void events_intro(SDL_Event& event) {
       record_input(true, run_flap_release() == MOVE_START);
       break;
     default:
-      pause_or_escape(input);
+      run_key(input);
       break;
   }
 }

@@ -1,9 +1,7 @@
-// The game's speed, in percent of the normal one: what a run is recorded
-// and kept in the history at. Today the game plays at the normal speed
-// only.
+// The game's speed as a run is recorded and kept in the history: the
+// slowest speed the run was played at (pacing.h), in percent of the full
+// one.
 #pragma once
-
-constexpr int NORMAL_GAME_SPEED = 100;
 
 int current_game_speed();
 

@@ -6,7 +6,24 @@
 Input classify(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      return e.key.keysym.sym == SDLK_SPACE && e.key.repeat == 0 ? Input::FLAP_PRESS : Input::NONE;
+      // The arrows repeat while held, so a held key runs down a list.
+      switch (e.key.keysym.sym) {
+        case SDLK_SPACE:
+          return e.key.repeat == 0 ? Input::FLAP_PRESS : Input::NONE;
+        case SDLK_UP:
+          return Input::UP;
+        case SDLK_DOWN:
+          return Input::DOWN;
+        case SDLK_LEFT:
+          return Input::LEFT;
+        case SDLK_RIGHT:
+          return Input::RIGHT;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          return e.key.repeat == 0 ? Input::ENTER : Input::NONE;
+        default:
+          return Input::NONE;
+      }
     case SDL_KEYUP:
       switch (e.key.keysym.sym) {
         case SDLK_SPACE:
@@ -20,6 +37,8 @@ Input classify(const SDL_Event& e) {
           return Input::WATCH;
         case SDLK_h:
           return Input::RECORDS;
+        case SDLK_o:
+          return Input::OPTIONS;
         default:
           return Input::NONE;
       }
@@ -27,6 +46,8 @@ Input classify(const SDL_Event& e) {
       return Input::FLAP_PRESS;
     case SDL_MOUSEBUTTONUP:
       return Input::FLAP_RELEASE;
+    case SDL_MOUSEMOTION:
+      return Input::POINT;
     default:
       break;
   }
@@ -36,12 +57,22 @@ Input classify(const SDL_Event& e) {
       return Input::FLAP_PRESS;
     case PAD_FLAP_RELEASE:
       return Input::FLAP_RELEASE;
-    case PAD_PAUSE:
-      return Input::PAUSE;
+    case PAD_START:
+      return Input::START;
+    case PAD_B:
+      return Input::BACK;
     case PAD_WATCH:
       return Input::WATCH;
     case PAD_RECORDS:
       return Input::RECORDS;
+    case PAD_UP:
+      return Input::UP;
+    case PAD_DOWN:
+      return Input::DOWN;
+    case PAD_LEFT:
+      return Input::LEFT;
+    case PAD_RIGHT:
+      return Input::RIGHT;
     default:
       return Input::NONE;
   }

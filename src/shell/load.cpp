@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -18,6 +19,7 @@
 #include "medals.h"
 #include "menu.h"
 #include "note.h"
+#include "options_screen.h"
 #include "pads.h"
 #include "paths.h"
 #include "pause_sign.h"
@@ -129,6 +131,7 @@ void remake_texts() {
     make_intro_texts();
   }
   remake_pause_sign();
+  remake_options_screen();
   remake_note();
 }
 
@@ -145,25 +148,47 @@ bool load_text() {
   gTitleTextShadow = new Texture();
   gKeysText = new Texture();
   gKeysTextShadow = new Texture();
+  gBestText = new Texture();
   return make_intro_texts();
 }
 
-// The keys the intro names besides the start: one short line.
-const char* const INTRO_KEYS = "P pause  F full screen  M music  S sounds  W best run  H records  Q quit";
+// The keys the intro names besides the start: one short line, the mouse's
+// and the pad's flap first. The sounds and full screen are on the options
+// screen (and on their keys, which the README tells).
+const char* const INTRO_KEYS = "click or A to flap  O options  W best run  H records  P pause  Q quit";
+
+namespace {
+
+// The best the intro's line was made for; INT_MIN when it must be made.
+int title_best_made = INT_MIN;
+
+}  // namespace
+
+bool make_title_best() {
+  if (gBestText == nullptr) return false;
+  if (title_best_made == gHighScore && gBestText->is_loaded()) return true;
+  title_best_made = gHighScore;
+  char text[32];
+  snprintf(text, sizeof text, "Best score %d", gHighScore);
+  return load_text_into(gBestText, gFontTiny, text, COLOR_YELLOW, "ERROR:  Could not load the best score line");
+}
 
 bool make_intro_texts() {
-  return load_text_into(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
-                        "ERROR:  Could not load credits text 1") &&
-         load_text_into(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
-                        "ERROR:  Could not load credits text 2") &&
-         load_text_into(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
-                        "ERROR:  Could not load credits text 3") &&
-         load_text_into(gTitleText, gFont, "Bonkhead", COLOR_YELLOW, "ERROR:  Could not load the title") &&
-         load_text_into(gTitleTextShadow, gFont, "Bonkhead", COLOR_BLACK,
-                        "ERROR:  Could not load the title's shadow") &&
-         load_text_into(gKeysText, gFontTiny, INTRO_KEYS, COLOR_WHITE, "ERROR:  Could not load the keys line") &&
-         load_text_into(gKeysTextShadow, gFontTiny, INTRO_KEYS, COLOR_BLACK,
-                        "ERROR:  Could not load the keys line's shadow");
+  const bool made =
+      load_text_into(gCreditsText1, gFontTiny, "Programming, art, etc by Morvaldt", COLOR_WHITE,
+                     "ERROR:  Could not load credits text 1") &&
+      load_text_into(gCreditsText2, gFontTiny, "Music by Tessaline", COLOR_WHITE,
+                     "ERROR:  Could not load credits text 2") &&
+      load_text_into(gCreditsText3, gFontTiny, "See CREDITS.txt for details", COLOR_WHITE,
+                     "ERROR:  Could not load credits text 3") &&
+      load_text_into(gTitleText, gFont, "Bonkhead", COLOR_YELLOW, "ERROR:  Could not load the title") &&
+      load_text_into(gTitleTextShadow, gFont, "Bonkhead", COLOR_BLACK, "ERROR:  Could not load the title's shadow") &&
+      load_text_into(gKeysText, gFontTiny, INTRO_KEYS, COLOR_WHITE, "ERROR:  Could not load the keys line") &&
+      load_text_into(gKeysTextShadow, gFontTiny, INTRO_KEYS, COLOR_BLACK,
+                     "ERROR:  Could not load the keys line's shadow");
+  if (!made) return false;
+  title_best_made = INT_MIN;
+  return make_title_best();
 }
 
 // With a pad attached the prompts leave six blanks for the button picture.

@@ -24,6 +24,9 @@ bool load_text();
 // Makes the intro's other texts (credits, title, keys) into their textures.
 extern const char* const INTRO_KEYS;
 bool make_intro_texts();
+// The intro's "Best score N" for the best now; made again only when the
+// best changed since (the intro draws it every frame).
+bool make_title_best();
 // After a change of the world scale: fonts and the texts made once, anew.
 void remake_texts();
 // Makes the intro's start prompt and its shadow (both textures must exist)

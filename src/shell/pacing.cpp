@@ -12,6 +12,9 @@ FramePacer gPacer;
 
 namespace {
 
+int speed = FULL_SPEED;
+int run_slowest = FULL_SPEED;
+
 // A display within 1 Hz per 60 of a multiple of 60 (59.94 or 119.88 Hz, as
 // SDL rounds them either way) steps on whole refreshes of that multiple;
 // 144 Hz is no such display.
@@ -54,7 +57,8 @@ FramePacer::FramePacer()
       pending_us(0.0),
       credit(0.0),
       counted_refreshes(0.0),
-      counted_us(0.0) {}
+      counted_us(0.0),
+      speed_credit(0) {}
 
 void FramePacer::start(int r, bool limit) {
   limited = limit;
@@ -82,6 +86,7 @@ void FramePacer::restart() {
   next_dropped = 0;
   pending_us = 0.0;
   credit = 0.0;
+  speed_credit = 0;
 }
 
 // Where a step is not a whole number of refreshes (144 Hz, 165 Hz), it is
@@ -105,11 +110,15 @@ void FramePacer::note_frame(bool waited) {
 int FramePacer::steps(double now_us) {
   const double elapsed = now_us - last_us;
   last_us = now_us;
-  if (!started) {
+  // Where every frame is one step, a slower game leaves out a frame's step
+  // now and then: at 80 % one in five.
+  if (!started || one_step_per_frame()) {
     started = true;
-    return 1;
+    speed_credit += speed;
+    const int due = speed_credit / FULL_SPEED;
+    speed_credit -= due * FULL_SPEED;
+    return due;
   }
-  if (one_step_per_frame()) return 1;
   double refreshes = 0.0;
   if (waits) {
     const double x = elapsed / refresh_us;
@@ -129,7 +138,7 @@ int FramePacer::steps(double now_us) {
   // Beyond a few steps' worth the count is dropped before it can overflow.
   const double cost = measured_cost();
   const double worth = std::min(refreshes, (MAX_STEPS_PER_FRAME + 1) * cost);
-  credit += worth * STEPS_PER_SECOND;
+  credit += worth * STEPS_PER_SECOND * speed / FULL_SPEED;
   int due = static_cast<int>(std::floor(credit / cost));
   credit -= due * cost;
   if (due > MAX_STEPS_PER_FRAME) {
@@ -172,3 +181,20 @@ bool changes_display(const SDL_Event& event) {
   if (event.type == SDL_DISPLAYEVENT) return true;
   return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED;
 }
+
+int game_speed_percent() { return speed; }
+
+void set_game_speed_percent(int percent) {
+  int nearest = GAME_SPEEDS[0];
+  for (int s : GAME_SPEEDS) {
+    if (std::abs(s - percent) < std::abs(nearest - percent)) nearest = s;
+  }
+  speed = nearest;
+  run_slowest = std::min(run_slowest, speed);
+}
+
+int run_speed_percent() { return run_slowest; }
+
+void begin_run_speed() { run_slowest = speed; }
+
+bool run_at_full_speed() { return run_slowest >= FULL_SPEED; }

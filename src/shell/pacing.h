@@ -24,7 +24,12 @@
 // then keep to the clock, and every frame lasts at least the frame budget
 // or one refresh, whichever is longer.
 //
-// The decisions depend only on the rate and the times handed in.
+// The game's speed (game_speed_percent) takes that share of the 60 steps
+// a second: at 80 % the pacer takes 48 steps a second, on any display, so
+// everything that moves slows alike. The frames go on at the display's
+// pace; some of them simply take no step.
+//
+// The decisions depend only on the rate, the speed and the times handed in.
 #pragma once
 
 #include <SDL.h>
@@ -74,7 +79,7 @@ class FramePacer {
   double refresh_us;  // one refresh; 0 when every frame is one step
   int step_cost;      // refreshes are worth 60 each; a step costs this much
   bool started;
-  bool waits;         // vsync waits for the refresh
+  bool waits;            // vsync waits for the refresh
   std::uint32_t misses;  // the last frames, a bit each: set when it did not wait
   // What rounding to whole refreshes dropped, for each of the last frames.
   double dropped[VSYNC_WINDOW];
@@ -87,7 +92,28 @@ class FramePacer {
   // wait is not counted).
   double counted_refreshes;
   double counted_us;
+  int speed_credit;  // where every frame is one step: percent not yet spent
 };
+
+// The speeds the game can be played at, in percent of the full 60 steps a
+// second, fastest first.
+constexpr int GAME_SPEEDS[] = {100, 90, 80, 70, 60};
+constexpr int GAME_SPEED_COUNT = 5;
+constexpr int FULL_SPEED = 100;
+
+// The game's speed now, in percent: one of GAME_SPEEDS. What the pacer
+// steps by, and what a run is told apart by.
+int game_speed_percent();
+// Sets the speed: the one of GAME_SPEEDS nearest `percent`. A run going on
+// counts as played at the slowest speed it has seen.
+void set_game_speed_percent(int percent);
+// The slowest speed the run going on has been played at.
+int run_speed_percent();
+// A new run begins, at the speed set now.
+void begin_run_speed();
+// Whether the run going on has been played at full speed throughout: only
+// such a run may raise the best score and keep its replay as the best run's.
+bool run_at_full_speed();
 
 // The frame pacer of the game's loop.
 extern FramePacer gPacer;

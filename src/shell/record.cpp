@@ -115,6 +115,8 @@ bool finish_recording(FinishedRun& out) {
   if (held || !recording_on || !started) return false;
   recording_on = false;
   recording.score = gHud != nullptr ? gHud->get_score() : 0;
+  // A run counts at the slowest speed it was played at, even in part.
+  recording.speed = static_cast<std::uint32_t>(current_game_speed());
   out.replay = recording;
   out.replayable = !resized;
   out.score = recording.score;

@@ -9,8 +9,11 @@
 #include "fit.h"
 #include "ground.h"
 #include "hud.h"
+#include "load.h"
 #include "menu.h"
+#include "menus.h"
 #include "note.h"
+#include "options_screen.h"
 #include "pads.h"
 #include "pause_sign.h"
 #include "pipes.h"
@@ -159,12 +162,14 @@ void render_prompt(Texture* prompt, Texture* prompt_shadow) {
 
 // The credits box is half the window wide and a third of it high, from a
 // twentieth of the height down, but ends above the face. It holds the
-// game's name as a title and the three credit lines under it, centred and
-// spaced evenly. A box too narrow for its lines grows (as far as the
-// window allows); where the room above the face is too low or the window
-// too narrow for them, title and lines are shrunk as one to fit.
+// game's name as a title, the best score and the three credit lines under
+// it, centred and spaced evenly. A box too narrow for its lines grows (as
+// far as the window allows); where the room above the face is too low or
+// the window too narrow for them, title and lines are shrunk as one to fit.
 void render_credits() {
-  Texture* lines[3] = {gCreditsText1, gCreditsText2, gCreditsText3};
+  make_title_best();
+  constexpr int LINES = 4;
+  Texture* lines[LINES] = {gBestText, gCreditsText1, gCreditsText2, gCreditsText3};
   const bool titled = gTitleText != nullptr && gTitleTextShadow != nullptr && gTitleText->is_loaded();
   int widest = titled ? gTitleText->get_texture_width() + 4 : 0;
   int line_h = 0;
@@ -179,9 +184,9 @@ void render_credits() {
   // above that start.
   const int face_top = gFace != nullptr ? gFace->get_default_pos_y() : gHeight / 2;
   const int room_h = std::max(1, face_top - top - std::max(2, gHeight / 60));
-  // Title, three lines, and at least a quarter line of room between and
+  // Title, the lines, and at least a quarter line of room between and
   // around them.
-  const int stack_h = title_h + 3 * line_h + 5 * (line_h / 4);
+  const int stack_h = title_h + LINES * line_h + (LINES + 2) * (line_h / 4);
   const double s = fit_scale(widest + line_h, stack_h, gWidth, room_h);
   for (Texture* t : lines) {
     if (t != nullptr) shrink_to(t, s);
@@ -194,7 +199,7 @@ void render_credits() {
   SDL_Rect box = {(gWidth - box_w) / 2, top, box_w, box_h};
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 192);
   SDL_RenderFillRect(gRenderer, &box);
-  const int gap = (box.h - shown_title_h - 3 * line_h) / 5;
+  const int gap = (box.h - shown_title_h - LINES * line_h) / (LINES + 2);
   int y = box.y + gap;
   if (titled) {
     const int off = std::max(1, scaled(4, s));
@@ -202,7 +207,7 @@ void render_credits() {
     render_shadowed(gTitleText, gTitleTextShadow, box.x + (box.w - w - off) / 2, y, s, off);
     y += shown_title_h + gap;
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < LINES; ++i) {
     Texture* t = lines[i];
     if (t == nullptr) continue;
     t->set_position(box.x + (box.w - t->get_width()) / 2, y + i * (line_h + gap));
@@ -226,6 +231,10 @@ void render() {
   if ((overlays & OVERLAY_PAUSE_SIGN) != 0) render_pause_sign();
   if ((overlays & OVERLAY_REPLAY) != 0) render_replay_mark();
   if ((overlays & OVERLAY_RECORDS) != 0) render_records();
+  if ((overlays & OVERLAY_OPTIONS) != 0) {
+    show_option_values();
+    render_options_screen();
+  }
   render_note(gFace != nullptr ? gFace->get_width() : 0);
 }
 
@@ -254,12 +263,13 @@ void render_main() {
 }
 
 // Drawn over the whole main list: the scenery, face and ground once more
-// (the ground hides the score), then the prompt and the credits box.
+// (the ground hides the score), then the prompt and the credits box. The
+// options screen opened from the intro stands in place of its texts.
 void render_intro() {
   render_scenery(true, Covered{});
   if (gFace != nullptr) gFace->render();
   if (gGround != nullptr) gGround->render();
-  render_intro_texts();
+  if ((run_overlays() & OVERLAY_OPTIONS) == 0) render_intro_texts();
 }
 
 void render_intro_texts() {

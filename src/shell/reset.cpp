@@ -6,6 +6,7 @@
 #include "close.h"
 #include "face.h"
 #include "load.h"
+#include "pacing.h"
 #include "record.h"
 #include "util.h"
 
@@ -27,4 +28,5 @@ void reset() {
   if (gFace != nullptr) gFace->set_flapped(latched);
   record_latched(latched);
   gMoveSpeed = DEFAULT_MOVE_SPEED;
+  begin_run_speed();
 }

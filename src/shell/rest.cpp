@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "menu.h"
+#include "menus.h"
 #include "note.h"
 #include "run.h"
 #include "util.h"
@@ -27,9 +28,10 @@ struct Look {
   int best = 0;
   int panel_best = 0;
   bool panel_mark = false;
+  Uint64 menus = 0;  // the pointer's moves over a menu are no picture events
   bool operator==(const Look& o) const {
     return still == o.still && note == o.note && width == o.width && height == o.height && best == o.best &&
-           panel_best == o.panel_best && panel_mark == o.panel_mark;
+           panel_best == o.panel_best && panel_mark == o.panel_mark && menus == o.menus;
   }
 };
 
@@ -46,7 +48,8 @@ Look look_now(Uint32 now) {
               gHeight,
               gHighScore,
               panel ? gMenu->get_best_shown() : 0,
-              panel && gMenu->shows_new_best()};
+              panel && gMenu->shows_new_best(),
+              menus_look()};
 }
 
 bool window_visible() {

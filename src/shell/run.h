@@ -19,6 +19,7 @@ enum RunState {
   RUN_PAUSED,    // a live run paused; it remembers the state it left
   RUN_DEAD,      // the face died: it falls, the panel slides in
   RUN_PANEL,     // the face lies on the ground and the panel is at rest
+  RUN_OPTIONS,   // the options screen, over the pause menu or the intro
   RUN_WATCHING,  // a replay plays in the window; it goes back where it began
   RUN_RECORDS,   // the records screen, over the title's scene
   RUN_STATE_COUNT
@@ -37,11 +38,15 @@ enum RunMove {
   MOVE_REBUILD,         // the intro made again for the new size
   MOVE_RELAYOUT,        // the same run laid out for the new size
   MOVE_RELAYOUT_PAUSE,  // the same, then paused
+  MOVE_OPTIONS,         // the options screen opens
   MOVE_WATCH_LAST,      // watch the replay of the run just played
   MOVE_WATCH_BEST,      // watch the best run's replay, if there is one
   MOVE_RECORDS,         // show the records
-  MOVE_BACK             // a replay or the records end: back where they began
+  MOVE_BACK             // the options, a replay or the records end: back where they began
 };
+
+// The menu a state shows, which takes the menu's inputs first (menus.h).
+enum RunMenu { MENU_NONE, MENU_PAUSE, MENU_OPTIONS };
 
 // What steps in a state.
 enum RunSteps {
@@ -56,27 +61,33 @@ enum {
   OVERLAY_INTRO = 1,       // the intro's second pass, prompt and credits
   OVERLAY_PROMPT = 2,      // the start prompt in place of the score
   OVERLAY_PAUSE_SIGN = 4,  // the pause sign
-  OVERLAY_BENEATH = 8,     // also those of the state a pause left
-  OVERLAY_REPLAY = 16,     // the replay's mark and date
-  OVERLAY_RECORDS = 32,    // the records screen
-  OVERLAY_HELD = 64        // the held run's prompt in place of the score
+  OVERLAY_BENEATH = 8,     // also those of the state a pause (or the options) left
+  OVERLAY_OPTIONS = 16,    // the options screen, in place of the pause sign
+  OVERLAY_REPLAY = 32,     // the replay's mark and date
+  OVERLAY_RECORDS = 64,    // the records screen
+  OVERLAY_HELD = 128       // the held run's prompt in place of the score
 };
 
 struct RunRow {
   const char* name;
   RunMove press;      // a fresh press of a flap button
   RunMove release;    // a flap button let go
-  RunMove pause_key;  // P, Pause, a pad's Start
+  RunMove pause_key;  // P, Pause
+  RunMove start;      // a pad's Start
   RunMove escape;
+  RunMove back;         // a pad's B; where a state has none, B flaps
+  RunMove options_key;  // O
   RunMove size_change;  // the window's size changed
   RunMove away;         // the window lost the player's eye, or the pad in use went
   RunMove watch;        // W, a pad's Y
   RunMove records;      // H, a pad's Back
   RunSteps steps;
-  bool still;            // nothing steps, sounds hold, the loop rests
+  bool still;            // nothing steps and the loop rests
   bool still_when_away;  // so while the window is out of the player's eye
   bool rests;            // the loop rests once the face lies still; the sounds play on
+  bool hushes;           // a still state holds the sounds too
   bool holds_mouse;      // play captures the mouse (where G allows it)
+  RunMenu menu;
   unsigned overlays;
 };
 
@@ -85,7 +96,9 @@ const RunRow& run_row(RunState state);
 
 // Where the game stands now.
 RunState run_state();
-// The state a pause left (RUN_PAUSED's); run_state() otherwise.
+// The state a pause left (RUN_PAUSED's, and that of the options screen
+// opened from the pause menu); the intro under the intro's options screen;
+// run_state() otherwise.
 RunState run_beneath();
 
 // The player's flap press and release. The press answers MOVE_FLY when the
@@ -93,9 +106,23 @@ RunState run_beneath();
 // face); a held latch makes a press nothing.
 RunMove run_flap_press();
 RunMove run_flap_release();
-// P, Pause or a pad's Start; Escape.
+// P or Pause; a pad's Start; Escape; a pad's B; O.
 RunMove run_pause_key();
+RunMove run_start_button();
 RunMove run_escape();
+RunMove run_back();
+RunMove run_options_key();
+// The menu showing now.
+RunMenu run_menu();
+// The pause menu's and the options screen's own moves: the options screen
+// opened (from the pause menu or the intro), closed back to where it came
+// from, and a paused run resumed held, as P resumes it.
+void open_options();
+void close_options();
+void resume_held();
+// A menu took a flap button's press: its release is nothing (on the intro
+// it would start the game).
+void run_menu_took_press();
 // After the window's size changed (the geometry already follows it;
 // `old_ground` is the ground line the run was laid out for).
 RunMove run_size_change(int old_ground);
@@ -129,8 +156,9 @@ void restart();
 bool game_paused();
 // A new run waits for its first press (also while paused).
 bool getting_ready();
-// Nothing moves and no sound plays: a pause, or the intro in a window that
-// is out of the player's eye.
+// Nothing moves: a pause and the options screen, or the intro in a window
+// that is out of the player's eye. The sounds hold too, but for the
+// options screen's (its volumes are to be heard).
 bool game_still();
 // Nothing on screen changes by itself, so the loop may wait for events and
 // draw only what changes (rest.h): the game stands still, or the state

@@ -17,7 +17,8 @@ bool gFullscreen = false;
 bool gPlayMusic = true;
 bool gPlaySounds = true;
 bool gCaptureMouse = true;
-int gVolume = VOLUME_FULL;
+int gMusicVolume = VOLUME_FULL;
+int gEffectsVolume = VOLUME_FULL;
 
 int currentScreen = SCREEN_INTRO;
 int currentTimeOfDay = TIME_DAY;
@@ -61,3 +62,4 @@ Texture* gTitleText = nullptr;
 Texture* gTitleTextShadow = nullptr;
 Texture* gKeysText = nullptr;
 Texture* gKeysTextShadow = nullptr;
+Texture* gBestText = nullptr;

@@ -69,10 +69,11 @@ extern bool gFullscreen;
 extern bool gPlayMusic;
 extern bool gPlaySounds;
 extern bool gCaptureMouse;  // play holds the mouse (G)
-// The loudness of music and effects together, in tenths of full: 0 to
-// VOLUME_FULL. M and S switch each off and on again at this loudness.
+// The loudness of the music and of the effects, each in tenths of full: 0
+// to VOLUME_FULL. M and S switch each off and on again at its loudness.
 constexpr int VOLUME_FULL = 10;
-extern int gVolume;
+extern int gMusicVolume;
+extern int gEffectsVolume;
 
 // Game state.
 extern int currentScreen;
@@ -127,6 +128,8 @@ extern Texture* gTitleText;
 extern Texture* gTitleTextShadow;
 extern Texture* gKeysText;
 extern Texture* gKeysTextShadow;
+// The intro's "Best score N", in the credits box under the title.
+extern Texture* gBestText;
 
 // The ground line for a window height; the bottom fifth is ground.
 int ground_line(int height);

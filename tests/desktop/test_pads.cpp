@@ -200,7 +200,8 @@ TEST_F(Pads, PadGoneBeforeItsEventIsRead) {
 
 // A pad SDL knows plays like a console pad: A, B, X and Y flap; Start
 // pauses and resumes without a flap; the other buttons do nothing, live or
-// paused. On the intro only the flap buttons start.
+// paused. On the intro only the flap buttons start; Start opens the
+// options, and B goes back from them.
 TEST_F(Pads, ConsolePadFlapsWithItsFaceButtonsAndPausesWithStart) {
   const SDL_JoystickID id = plug_console_pad();
   run_frame();
@@ -210,8 +211,11 @@ TEST_F(Pads, ConsolePadFlapsWithItsFaceButtonsAndPausesWithStart) {
                       SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP,
                       SDL_CONTROLLER_BUTTON_DPAD_RIGHT,    SDL_CONTROLLER_BUTTON_MISC1};
   for (int button : idle) press(id, button);
-  press(id, SDL_CONTROLLER_BUTTON_START);
   EXPECT_EQ(currentScreen, SCREEN_INTRO) << "only the flap buttons start";
+  press(id, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_EQ(run_state(), RUN_OPTIONS) << "Start opens the options on the intro";
+  press(id, SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(run_state(), RUN_INTRO) << "B goes back";
 
   press(id, SDL_CONTROLLER_BUTTON_A);
   ASSERT_EQ(currentScreen, SCREEN_MAIN);

@@ -14,6 +14,7 @@
 #include "init.h"
 #include "note.h"
 #include "object_fixture.h"
+#include "pacing.h"
 #include "paths.h"
 #include "render.h"
 #include "resize.h"
@@ -55,17 +56,34 @@ TEST(SettingsText, ParsesOursAndRefusesTheRest) {
       {"windows line ends and tabs", "music\t=\toff\r\n\r\nfullscreen = on\r\n", true, {false, true, true}, 0},
       {"any case", "MUSIC = Off\nFullScreen = ON\n", true, {false, true, true}, 0},
       {"a later version's names are skipped", "shake = 7\nmusic = off\n", true, {false, true, false}, 0},
-      {"volume in percent", "volume = 70\n", true, {true, true, false, 7}, 0},
-      {"volume with its sign", "Volume=0%\nsounds = off\n", true, {true, false, false, 0}, 0},
+      {"volume in percent", "volume = 70\n", true, {true, true, false, 7, 7}, 0},
+      {"volume with its sign", "Volume=0%\nsounds = off\n", true, {true, false, false, 0, 0}, 0},
       {"full volume, spaced sign", "volume = 100 %\n", true, defaults, 0},
-      {"volume between tenths", "volume = 75\n", true, {true, true, false, 8}, 0},
-      {"volume below a twentieth", "volume = 4\n", true, {true, true, false, 0}, 0},
+      {"volume between tenths", "volume = 75\n", true, {true, true, false, 8, 8}, 0},
+      {"volume below a twentieth", "volume = 4\n", true, {true, true, false, 0, 0}, 0},
       {"volume above full", "volume = 101\n", false, defaults, 1},
       {"volume below nothing", "volume = -10\n", false, defaults, 1},
       {"volume in words", "music = on\nvolume = loud\n", false, defaults, 2},
       {"volume with a point", "volume = 7.5\n", false, defaults, 1},
       {"volume with digits to spare", "volume = 0070\n", false, defaults, 1},
       {"volume as on", "volume = on\n", false, defaults, 1},
+      {"the two volumes apart", "music_volume = 30\neffects_volume = 80%\n", true, {true, true, false, 3, 8}, 0},
+      {"a volume's own line over the earlier version's, after it",
+       "volume = 70\neffects_volume = 20\n",
+       true,
+       {true, true, false, 7, 2},
+       0},
+      {"a volume's own line over the earlier version's, before it",
+       "music_volume = 30\nvolume = 70\n",
+       true,
+       {true, true, false, 3, 7},
+       0},
+      {"a music volume too loud", "music_volume = 110\n", false, defaults, 1},
+      {"the speed", "game_speed = 80 %\n", true, {true, true, false, 10, 10, true, 80}, 0},
+      {"the speed between tenths", "game_speed = 66\n", true, {true, true, false, 10, 10, true, 70}, 0},
+      {"the speed below the slowest", "game_speed = 50\n", false, defaults, 1},
+      {"the speed above full", "game_speed = 120\n", false, defaults, 1},
+      {"the speed in words", "game_speed = slow\n", false, defaults, 1},
       {"last one wins", "music = off\nmusic = on\n", true, defaults, 0},
       {"comments and blank lines", "  # music = off\n\n   \nsounds = off\n", true, {true, false, false}, 0},
       {"no equals sign", "music = on\nmusic off\n", false, defaults, 2},
@@ -95,8 +113,15 @@ TEST(SettingsText, ParsesOursAndRefusesTheRest) {
 
 TEST(SettingsText, EveryCombinationRoundTrips) {
   for (int bits = 0; bits < 8 * (VOLUME_FULL + 1); ++bits) {
-    const Settings s{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, bits / 8};
-    Settings back{!s.music, !s.sounds, !s.fullscreen, VOLUME_FULL - s.volume + 1};
+    const int tenths = bits / 8;
+    const Settings s{(bits & 1) != 0,
+                     (bits & 2) != 0,
+                     (bits & 4) != 0,
+                     tenths,
+                     VOLUME_FULL - tenths,
+                     true,
+                     GAME_SPEEDS[tenths % GAME_SPEED_COUNT]};
+    Settings back{!s.music, !s.sounds, !s.fullscreen, VOLUME_FULL - tenths + 1, tenths + 1, false, 0};
     int bad_line = 0;
     ASSERT_TRUE(parse_settings(format_settings(s), back, bad_line)) << format_settings(s);
     EXPECT_TRUE(back == s) << format_settings(s);
@@ -348,12 +373,13 @@ TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
   for (int i = 0; i < VOLUME_FULL + 2; ++i) push_key(SDL_KEYDOWN, SDLK_KP_MINUS);
   run_frame();
   EXPECT_EQ(Mix_VolumeMusic(-1), 0);
-  EXPECT_EQ(gVolume, 0);
+  EXPECT_EQ(gMusicVolume, 0);
+  EXPECT_EQ(gEffectsVolume, 0);
   for (int i = 0; i < 7; ++i) push_key(SDL_KEYDOWN, SDLK_EQUALS);
   run_frame();
   EXPECT_EQ(Mix_VolumeMusic(-1), 90);
   saver_finish();
-  EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, false, 7}));
+  EXPECT_EQ(read_file(kPrefs), format_settings(Settings{true, true, false, 7, 7}));
 
   push_key(SDL_KEYUP, SDLK_m);
   run_frame();
@@ -375,7 +401,8 @@ TEST_F(SettingsInGame, VolumeKeysTurnMusicAndEffectsTogether) {
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   load_settings();
   apply_volumes();
-  EXPECT_EQ(gVolume, 6);
+  EXPECT_EQ(gMusicVolume, 6);
+  EXPECT_EQ(gEffectsVolume, 6);
   EXPECT_EQ(Mix_VolumeMusic(-1), 77);
   EXPECT_EQ(Mix_Volume(-1, -1), 77);
 }
@@ -524,6 +551,27 @@ TEST_F(SettingsFile, WindowKeptWithTheOtherSettings) {
 }  // namespace
 
 namespace {
+
+// A file of the earlier version, with its one volume: the options screen's
+// change of the music adds the music's own line and keeps the old one, and
+// the file then reads as the music changed and the effects as they were.
+TEST_F(SettingsFile, AnEarlierVersionsVolumeStaysReadable) {
+  write_file(kPrefs, "# mine\nvolume = 70\nmusic = on\n");
+  EXPECT_EQ(load(), "");
+  EXPECT_EQ(gMusicVolume, 7);
+  EXPECT_EQ(gEffectsVolume, 7);
+  gMusicVolume = 4;
+  keep_setting(SETTING_MUSIC_VOLUME, false);
+  set_game_speed_percent(90);
+  keep_setting(SETTING_SPEED, false);
+  saver_finish();
+  EXPECT_EQ(read_file(kPrefs), "# mine\nvolume = 70\nmusic = on\nmusic_volume = 40\ngame_speed = 90\n");
+  set_game_speed_percent(100);
+  EXPECT_EQ(load(), "");
+  EXPECT_EQ(gMusicVolume, 4);
+  EXPECT_EQ(gEffectsVolume, 7);
+  EXPECT_EQ(game_speed_percent(), 90);
+}
 
 TEST(SettingsMerge, ChangesOnlyTheLinesOfTheChangedSettings) {
   struct Case {

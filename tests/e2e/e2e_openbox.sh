@@ -3,8 +3,8 @@
 # by the game's autopilot: the mouse is held only while the run flies,
 # Escape pauses it, P resumes into a run that waits for a flap, and a
 # maximise or F keeps the run (its pipes, paused with the sign) instead of
-# starting a new one. Escape while paused quits. The held run shows its
-# prompt in the ground strip.
+# starting a new one. Escape while paused does not quit; Q does. The held
+# run shows its prompt in the ground strip.
 # Usage: e2e_openbox.sh BONKHEAD_BINARY SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
@@ -144,11 +144,17 @@ sign_shown full || fail "no pause sign after F"
 [ "$(pipe_pixels full)" -gt 500 ] || fail "the pipes are gone after F: a new run"
 echo "F while paused: full screen, the run kept and paused"
 
+# Escape while paused resumes (the held run may then go on at once, flown
+# by the autopilot, or pause again as the window manager moves the focus
+# after full screen): what counts is that the game lives on. Q quits.
 key Escape
+sleep 1
+alive || fail "Escape while paused quit"
+key q
 for _ in $(seq 50); do alive || break; sleep 0.1; done
-alive && fail "Escape while paused did not quit"
+alive && fail "Q did not quit"
 wait "$GAME_PID" && status=0 || status=$?
 GAME_PID=""
 [ "$status" -eq 0 ] || fail "exit status $status: $(head -c 4000 "$WORK/err.txt")"
-echo "Escape while paused: quit"
+echo "Escape while paused: no quit; Q: quit"
 echo "1 passed, 0 failed"

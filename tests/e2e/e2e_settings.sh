@@ -36,15 +36,15 @@ eventually saved "sounds = off" || fail "S was not saved: $(cat "$PREFS")"
 shot note-sounds
 # Minus and plus of the main row and of the keypad, and '=' for plus.
 key minus
-eventually saved "volume = 90" || fail "minus was not saved: $(cat "$PREFS")"
+eventually saved "music_volume = 90" && saved "effects_volume = 90" || fail "minus was not saved: $(cat "$PREFS")"
 key minus
 key KP_Subtract
-eventually saved "volume = 70" || fail "keypad minus was not saved: $(cat "$PREFS")"
+eventually saved "music_volume = 70" && saved "effects_volume = 70" || fail "keypad minus was not saved: $(cat "$PREFS")"
 shot note-volume
 key KP_Add
-eventually saved "volume = 80" || fail "keypad plus was not saved: $(cat "$PREFS")"
+eventually saved "music_volume = 80" && saved "effects_volume = 80" || fail "keypad plus was not saved: $(cat "$PREFS")"
 key equal
-eventually saved "volume = 90" || fail "'=' was not saved: $(cat "$PREFS")"
+eventually saved "music_volume = 90" && saved "effects_volume = 90" || fail "'=' was not saved: $(cat "$PREFS")"
 key f
 eventually saved "fullscreen = on" || fail "F was not saved: $(cat "$PREFS")"
 key g

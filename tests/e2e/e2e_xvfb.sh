@@ -191,14 +191,23 @@ done
 [ "$(white_count scene 300x300+0+0)" -eq 0 ] || fail "stars in a day sky"
 echo "day: no stars"
 
-# Escape pauses the waiting run that R left, and quits once paused.
+# Escape pauses the waiting run that R left, and resumes it once paused (no
+# stray Escape loses a run).
 key Escape
 sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "Escape quit a live run"
 expect_paused escaped "after Escape"
 key Escape
+sleep 0.5
+kill -0 "$GAME_PID" 2>/dev/null || fail "Escape while paused quit"
+# Paused again, the pause menu's "Quit", picked with Up (round from
+# "Resume") and Enter, quits.
+key p
+expect_paused menu "after P"
+key Up
+key Return
 for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not quit on Escape while paused"; fi
+if kill -0 "$GAME_PID" 2>/dev/null; then fail "the pause menu's Quit did not quit"; fi
 wait "$GAME_PID" && status=0 || status=$?
 GAME_PID=""
 [ "$status" -eq 0 ] || fail "exit status $status; standard error: $(head -c 4000 "$WORK/err.txt")"

@@ -99,7 +99,7 @@ TEST_F(ObjFiles, PrefsPathIsTheSettingsFile) {
   write_file(prefs, "music = off\nvolume = 30\n");
   load_settings();
   const bool music = gPlayMusic;
-  const int volume = gVolume;
+  const int volume = gMusicVolume;
 
   // Back to the source tree's layout and the defaults, for the tests after
   // this one.
@@ -192,10 +192,9 @@ TEST_F(ObjFiles, ReadsFourLittleEndianSignedBytes) {
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(gHighScore, c.score);
     const bool negative = c.content.size() >= 4 && (static_cast<unsigned char>(c.content[3]) & 0x80) != 0;
-    const std::string warning =
-        negative ? "WARNING:  The data file 'data/bh.dat' holds no score (" +
-                       std::to_string(c.content[0] == 0 ? INT_MIN : -1) + "); starting from 0\n"
-                 : (c.ok ? "" : kReadWarning);
+    const std::string warning = negative ? "WARNING:  The data file 'data/bh.dat' holds no score (" +
+                                               std::to_string(c.content[0] == 0 ? INT_MIN : -1) + "); starting from 0\n"
+                                         : (c.ok ? "" : kReadWarning);
     EXPECT_EQ(out, warning);
   }
 }

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "face.h"
+#include "files.h"
 #include "hud.h"
 #include "medals.h"
 #include "menu.h"
 #include "object_fixture.h"
+#include "pacing.h"
+#include "saver.h"
 #include "texture.h"
 
 namespace {
@@ -694,6 +698,68 @@ TEST_F(ObjMenuLoaded, OddMedalPicturesStayInTheMiddle) {
   write_file(bronze, kept);
   free_medals();
   ASSERT_TRUE(load_medals());
+}
+
+}  // namespace
+
+namespace {
+
+// A run played slower than full speed, even in part, leaves the best as
+// it was, on the panel and in the file; it shows no "New best" but its
+// speed under its score ("Speed 80 %") and beside the medal it earned as
+// at full speed, each inside the panel and covering nothing else. The
+// same run at full speed is a new best.
+TEST_F(ObjMenuLoaded, ASlowerRunLeavesTheBestAndShowsItsSpeed) {
+  for (int speed : {80, 100}) {
+    SCOPED_TRACE(speed);
+    kill_objects();
+    reset_globals();
+    gHighScore = 5;
+    ASSERT_TRUE(gFiles->write_score());
+    ASSERT_TRUE(load_objects());
+    set_game_speed_percent(speed);
+    push_key(SDL_KEYUP, SDLK_SPACE);  // the intro's start
+    run_frame();
+    set_game_speed_percent(100);  // back to full speed, too late for this run
+    for (int i = 0; i < 12; ++i) gHud->score();
+    EXPECT_EQ(gHighScore, speed == 100 ? 12 : 5);
+    gFace->kill();
+    for (int i = 0; i < 600 && !gMenu->is_static(); ++i) run_frame();
+    saver_finish();
+    run_frame();
+    ASSERT_TRUE(gMenu->is_static());
+    EXPECT_EQ(gMenu->get_best_shown(), speed == 100 ? 12 : 5);
+    EXPECT_EQ(gMenu->shows_new_best(), speed == 100);
+    EXPECT_EQ(gMenu->get_speed_shown(), speed);
+    gHighScore = 0;
+    ASSERT_TRUE(gFiles->read_score());
+    EXPECT_EQ(gHighScore, speed == 100 ? 12 : 5) << "the file's best";
+    const SDL_Rect medal = gMenu->medal_area();
+    ASSERT_GT(medal.w, 0) << "the medal is earned as at full speed";
+    const SDL_Rect under = gMenu->speed_area(false);
+    const SDL_Rect beside = gMenu->speed_area(true);
+    if (speed == 100) {
+      EXPECT_EQ(under.w, 0);
+      EXPECT_EQ(beside.w, 0);
+      continue;
+    }
+    const SDL_Rect panel = {gMenu->get_pos_x(), gMenu->get_pos_y(), gMenu->get_width(), gMenu->get_height()};
+    SDL_Rect inside;
+    for (const SDL_Rect& r : {under, beside, medal}) {
+      ASSERT_GT(r.w, 0);
+      EXPECT_TRUE(SDL_IntersectRect(&r, &panel, &inside) && SDL_RectEquals(&inside, &r)) << "outside the panel";
+    }
+    EXPECT_EQ(under.w, text_size(gFontSmall, "Speed 80 %").x);
+    EXPECT_EQ(beside.w, text_size(gFontSmall, "80 %").x);
+    EXPECT_GE(beside.x, medal.x + medal.w) << "beside the medal";
+    EXPECT_LT(beside.y, medal.y + medal.h);
+    EXPECT_GT(beside.y + beside.h, medal.y);
+    const SDL_Rect score = gMenu->value_area(false);
+    const SDL_Rect score_on_screen = {panel.x + score.x, panel.y + score.y, score.w, score.h};
+    EXPECT_FALSE(SDL_HasIntersection(&under, &score_on_screen));
+    EXPECT_FALSE(SDL_HasIntersection(&under, &medal));
+    EXPECT_FALSE(SDL_HasIntersection(&beside, &medal));
+  }
 }
 
 }  // namespace

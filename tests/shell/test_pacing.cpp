@@ -85,6 +85,44 @@ TEST(Pacing, SixtyStepsASecondOnEveryDisplay) {
   }
 }
 
+// A slower game takes its share of the 60 steps a second on every display
+// (60 Hz, a multiple, 144 Hz, --limit-fps), spread evenly: never two steps
+// in a frame where full speed takes one, never two frames in a row
+// without a step where full speed takes one each. The speed is read
+// through game_speed_percent, and a run counts as played at the slowest
+// speed it saw.
+TEST(Pacing, ASlowerGameTakesItsShareOfTheSteps) {
+  struct Case {
+    int rate;
+    bool limited;
+  };
+  for (const Case& c : {Case{60, false}, Case{120, false}, Case{144, false}, Case{240, false}, Case{144, true}}) {
+    for (int speed : GAME_SPEEDS) {
+      SCOPED_TRACE(testing::Message() << c.rate << " Hz" << (c.limited ? " limited" : "") << ", " << speed << " %");
+      set_game_speed_percent(speed);
+      const std::vector<int> steps = steps_per_frame(c.rate, 10.0, 0.0, c.limited);
+      const double seconds = c.limited ? steps.size() / 60.0 : 10.0;
+      EXPECT_NEAR(total(steps), seconds * 60 * speed / 100, 2);
+      if (c.limited || c.rate == 60) {
+        for (size_t i = 1; i < steps.size(); ++i) {
+          ASSERT_LE(steps[i], 1);
+          ASSERT_FALSE(steps[i] == 0 && steps[i - 1] == 0) << "frame " << i;
+        }
+      }
+    }
+  }
+  set_game_speed_percent(83);
+  EXPECT_EQ(game_speed_percent(), 80) << "the nearest speed";
+  set_game_speed_percent(100);
+  begin_run_speed();
+  set_game_speed_percent(60);
+  set_game_speed_percent(100);
+  EXPECT_EQ(game_speed_percent(), 100);
+  EXPECT_EQ(run_speed_percent(), 60) << "the run was played slower in part";
+  begin_run_speed();
+  EXPECT_EQ(run_speed_percent(), 100);
+}
+
 // 59.94 Hz (which SDL reports as 59 or 60) and the other displays near
 // 60 Hz take exactly one step a refresh, jitter or not; so do a display of
 // unknown rate and --limit-fps on any display.
@@ -109,9 +147,9 @@ TEST(Pacing, RealDisplayRatesStepEvenly) {
     double real;
     int shortest, longest;
   };
-  const Case cases[] = {{120, 119.88, 2, 2}, {119, 119.88, 2, 2}, {121, 120.0, 2, 2},   {180, 179.82, 3, 3},
-                        {179, 179.82, 3, 3}, {240, 239.76, 4, 4}, {239, 239.76, 4, 4},  {144, 143.98, 2, 3},
-                        {144, 144.0, 2, 3},  {165, 164.83, 2, 3}, {60, 59.94, 1, 1},    {59, 59.94, 1, 1}};
+  const Case cases[] = {{120, 119.88, 2, 2}, {119, 119.88, 2, 2}, {121, 120.0, 2, 2},  {180, 179.82, 3, 3},
+                        {179, 179.82, 3, 3}, {240, 239.76, 4, 4}, {239, 239.76, 4, 4}, {144, 143.98, 2, 3},
+                        {144, 144.0, 2, 3},  {165, 164.83, 2, 3}, {60, 59.94, 1, 1},   {59, 59.94, 1, 1}};
   const double seconds = 180.0;
   for (const Case& c : cases) {
     for (double jitter : {0.0, 0.4}) {
@@ -293,8 +331,14 @@ PaceMeasure measure_game(int rate, const std::string& option, const std::string&
   remove_tree(dir);
   if (status != 0 || presents < 2 || flaps < 2 || seconds <= 0.0 || flap_seconds <= 0.0) return {};
   const long steps = 30 * (flaps - 1);
-  return {(presents - 1) / seconds, steps / flap_seconds, vsync == 1, steps, frames, longest_gap * 1000.0,
-          refreshes, flap_seconds};
+  return {(presents - 1) / seconds,
+          steps / flap_seconds,
+          vsync == 1,
+          steps,
+          frames,
+          longest_gap * 1000.0,
+          refreshes,
+          flap_seconds};
 }
 
 // The most steps the pacer can take while `refreshes` refreshes of a
@@ -302,9 +346,7 @@ PaceMeasure measure_game(int rate, const std::string& option, const std::string&
 // (a rate it measured may be a hertz below the reported one), a refresh
 // more at each end for the wake-ups that round into it, one step of credit
 // carried in and the few steps that catch up a stall that came before.
-double most_steps(long refreshes, int rate) {
-  return (refreshes + 2) * 60.0 / (rate - 1) + 1 + MAX_STEPS_PER_FRAME;
-}
+double most_steps(long refreshes, int rate) { return (refreshes + 2) * 60.0 / (rate - 1) + 1 + MAX_STEPS_PER_FRAME; }
 
 std::string describe(int rate, const PaceMeasure& m) {
   std::ostringstream out;
@@ -337,8 +379,8 @@ TEST(PacingGame, SixtyStepsASecondOnFakedDisplays) {
     } else if (m.longest_gap_ms < 50.0) {
       EXPECT_GE(m.steps_per_second, 58.0);
     } else {
-      std::printf("%d Hz: a present came %.0f ms after the one before; steps %.1f a second\n", rate,
-                  m.longest_gap_ms, m.steps_per_second);
+      std::printf("%d Hz: a present came %.0f ms after the one before; steps %.1f a second\n", rate, m.longest_gap_ms,
+                  m.steps_per_second);
     }
   }
   // --limit-fps: no vsync, one step a frame of at least 16 ms.

@@ -8,6 +8,7 @@
 #include "face.h"
 #include "ground.h"
 #include "menu.h"
+#include "menu_list.h"
 #include "object_fixture.h"
 #include "pause_sign.h"
 #include "pipes.h"
@@ -185,7 +186,8 @@ TEST_F(Pause, ResumingPressFlapsAndTheKeysHoldTheRun) {
 }
 
 // The autopilot's presses are the player's stand-in in play, never a
-// resume: a paused run waits for the player however low the face is.
+// resume nor a pick: a paused run and its menus wait for the player
+// however low the face is.
 TEST_F(Pause, AutopilotNeverResumes) {
   setenv("BONKHEAD_AUTOPILOT", "1", 1);
   autopilot_start();
@@ -197,8 +199,15 @@ TEST_F(Pause, AutopilotNeverResumes) {
   ASSERT_TRUE(autopilot_wants_flap());
   for (int i = 0; i < 30; ++i) step_frame();
   const bool paused = game_paused();
+  // Nor does it pick anything on the options screen opened over the pause.
+  push_key(SDL_KEYUP, SDLK_o);
+  for (int i = 0; i < 30; ++i) step_frame();
+  const RunState options = run_state();
+  const int music = gMusicVolume;
   autopilot_start();  // off again for the tests after this one
   EXPECT_TRUE(paused) << "the autopilot resumed a paused run";
+  EXPECT_EQ(options, RUN_OPTIONS);
+  EXPECT_EQ(music, VOLUME_FULL) << "the autopilot changed an option";
 }
 
 // A release while paused (of a button held when the window went away)
@@ -272,7 +281,8 @@ TEST_F(Pause, NothingPausesOnceTheFaceIsDead) {
 }
 
 // Play holds the mouse only while the run flies: never on the intro, in
-// get-ready, while paused, in a run held after P, or on the panel; and
+// get-ready, while paused (the pointer shown over the pause menu and the
+// options screen), in a run held after P, or on the panel; and
 // not at all once G has said so, which is kept with the settings and
 // shown as a note.
 TEST_F(Pause, MouseHeldOnlyWhileFlying) {
@@ -288,6 +298,14 @@ TEST_F(Pause, MouseHeldOnlyWhileFlying) {
   push_key(SDL_KEYUP, SDLK_p);
   step_frame();
   EXPECT_FALSE(captured()) << "paused";
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "no pointer over the pause menu";
+  push_key(SDL_KEYUP, SDLK_o);
+  step_frame();
+  ASSERT_EQ(run_state(), RUN_OPTIONS);
+  EXPECT_FALSE(captured()) << "the options screen";
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "no pointer over the options";
+  push_key(SDL_KEYUP, SDLK_ESCAPE);
+  step_frame();
   push_key(SDL_KEYUP, SDLK_p);
   step_frame();
   EXPECT_FALSE(captured()) << "held after P";
@@ -370,37 +388,54 @@ TEST_F(Pause, MusicHoldsWhilePaused) {
   Mix_HaltMusic();
 }
 
-// The sign goes above the face where it fits there whole with a hint
-// line's margin above and below it, else below the face where it fits so;
-// where neither gap is that high, it is shrunk into the higher one.
-TEST_F(Pause, SignTakesTheGapBesideTheFaceItFitsBest) {
+// The sign goes above the face where it fits there whole with half a
+// menu line's margin around it, else below, else beside it, left before
+// right; where none of those rooms holds it whole, it is shrunk into the
+// one where it shows largest.
+TEST_F(Pause, SignTakesTheRoomBesideTheFaceItFitsBest) {
+  gHeight = 3000;
   const SDL_Rect full = pause_sign_box();
+  const int sign_w = full.w;
   const int sign_h = full.h;
-  const int line = TTF_FontHeight(gFontSmall);  // the hint's line
+  MenuList& menu = pause_menu_list();
+  const int pad = menu.size().y / menu.count() / 2;
+  const int face_w = gFace->get_width();
   const int face_h = gFace->get_height();
-  const int fits = sign_h + 2 * line;  // the least gap the sign fits whole
+  const int fits = sign_h + 2 * pad;  // the least gap the sign fits whole
+  enum Where { ABOVE, BELOW, LEFT };
   struct Case {
     const char* name;
-    int above, below;
-    bool goes_above, full_size;
+    int width, above, below;
+    Where where;
+    bool full_size;
   };
+  const int wide = 2 * (sign_w + 2 * pad) + face_w + 2;
+  const int narrow = face_w + 20;
   const Case cases[] = {
-      {"fits above", fits, fits + 50, true, true},
-      {"a pixel short above", fits - 1, fits + 50, false, true},
-      {"neither fits, more room above", sign_h + line, sign_h, true, false},
-      {"neither fits, more room below", sign_h, sign_h + line, false, false},
+      {"fits above", wide, fits, fits + 50, ABOVE, true},
+      {"a pixel short above", wide, fits - 1, fits + 50, BELOW, true},
+      {"short above and below, room beside", wide, fits - 1, fits - 1, LEFT, true},
+      {"no room beside, more above", narrow + sign_w, sign_h + pad, sign_h / 2, ABOVE, false},
+      {"no room beside, more below", narrow + sign_w, sign_h / 2, sign_h + pad, BELOW, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    gWidth = c.width;
     gHeight = c.above + face_h + c.below;
-    gFace->set_position(gFace->get_pos_x(), c.above);
+    gFace->set_position((gWidth - face_w) / 2, c.above);
     const SDL_Rect box = pause_sign_box();
-    if (c.goes_above) {
-      EXPECT_GE(box.y, 0);
-      EXPECT_LE(box.y + box.h, c.above);
-    } else {
-      EXPECT_GE(box.y, c.above + face_h);
-      EXPECT_LE(box.y + box.h, gHeight);
+    const SDL_Rect face = {gFace->get_pos_x(), gFace->get_pos_y(), face_w, face_h};
+    EXPECT_FALSE(SDL_HasIntersection(&box, &face)) << "the sign hides the face";
+    switch (c.where) {
+      case ABOVE:
+        EXPECT_LE(box.y + box.h, c.above);
+        break;
+      case BELOW:
+        EXPECT_GE(box.y, c.above + face_h);
+        break;
+      case LEFT:
+        EXPECT_LE(box.x + box.w, face.x);
+        break;
     }
     EXPECT_EQ(box.w == full.w && box.h == full.h, c.full_size);
   }

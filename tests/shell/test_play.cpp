@@ -106,7 +106,8 @@ TEST_F(Play, NewRunWaitsForTheFirstPress) {
   }
 }
 
-// Escape pauses a live run and quits everywhere else; Q always quits.
+// Escape pauses a live run, resumes a pause held (no stray Escape loses
+// a run) and quits where there is no run to lose; Q always quits.
 TEST_F(Play, EscapePausesALiveRunAndQuitsElsewhere) {
   push_key(SDL_KEYUP, SDLK_ESCAPE);
   step_frame();
@@ -114,7 +115,8 @@ TEST_F(Play, EscapePausesALiveRunAndQuitsElsewhere) {
   EXPECT_TRUE(game_paused());
   push_key(SDL_KEYUP, SDLK_ESCAPE);
   step_frame();
-  EXPECT_TRUE(gQuit) << "Escape while paused";
+  EXPECT_FALSE(gQuit) << "Escape while paused quit";
+  EXPECT_EQ(run_state(), RUN_HELD) << "Escape resumes held";
   struct Case {
     const char* name;
     void (*set)();

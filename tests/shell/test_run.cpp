@@ -209,6 +209,42 @@ TEST_F(IntroCredits, TextsInsideEveryWindowFrom320x240) {
   }
 }
 
+// The title shows the best score ("Best score 37") in its box, made again
+// only when the best changes, and its keys line tells the mouse's and the
+// pad's flap and the options key. Both lie inside every window from
+// 320 x 240 up, shrunk as one where they must be, and stay readable.
+TEST_F(IntroCredits, BestScoreAndKeysOnTheTitle) {
+  const std::string keys = INTRO_KEYS;
+  EXPECT_NE(keys.find("click or A to flap"), std::string::npos);
+  EXPECT_NE(keys.find("O options"), std::string::npos);
+  const SDL_Color sky = {153, 204, 255, 255};
+  gHighScore = 37;
+  intro_in(SDL_Point{1280, 720}, sky);
+  ASSERT_NE(gBestText, nullptr);
+  const SDL_Point want = text_size(gFontTiny, "Best score 37");
+  EXPECT_EQ(gBestText->get_texture_width(), want.x);
+  EXPECT_EQ(gBestText->get_width(), want.x) << "shrunk at 1280 x 720";
+  EXPECT_EQ(gKeysText->get_texture_width(), text_size(gFontTiny, INTRO_KEYS).x);
+  const long made = made_textures();
+  for (int i = 0; i < 10; ++i) intro_in(SDL_Point{1280, 720}, sky);
+  EXPECT_EQ(made_textures(), made) << "the best's line made again without a change";
+  gHighScore = 38;
+  intro_in(SDL_Point{1280, 720}, sky);
+  EXPECT_EQ(made_textures(), made + 1);
+  EXPECT_EQ(gBestText->get_texture_width(), text_size(gFontTiny, "Best score 38").x);
+  for (SDL_Point size : {SDL_Point{320, 240}, SDL_Point{400, 300}, SDL_Point{640, 480}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    intro_in(size, sky);
+    for (const Texture* t : {gBestText, gKeysText}) {
+      EXPECT_GE(t->get_pos_x(), 0);
+      EXPECT_GE(t->get_pos_y(), 0);
+      EXPECT_LE(t->get_pos_x() + t->get_width(), size.x);
+      EXPECT_LE(t->get_pos_y() + t->get_height(), size.y);
+      EXPECT_GE(t->get_height(), 9) << "too small to read";
+    }
+  }
+}
+
 TEST_F(ObjRun, IntroStartsOnTheFirstRelease) {
   struct Case {
     const char* name;

@@ -11,8 +11,8 @@
 
 namespace {
 
-enum Input { PRESS, RELEASE, PAUSE_KEY, ESCAPE, SIZE_CHANGE, AWAY, WATCH_KEY, RECORDS_KEY, INPUT_COUNT };
-const char* const INPUT_NAMES[INPUT_COUNT] = {"flap press",  "flap release", "P", "Escape",
+enum Input { PRESS, RELEASE, PAUSE_KEY, ESCAPE, OPTIONS_KEY, SIZE_CHANGE, AWAY, WATCH_KEY, RECORDS_KEY, INPUT_COUNT };
+const char* const INPUT_NAMES[INPUT_COUNT] = {"flap press",  "flap release", "P", "Escape", "O",
                                               "size change", "focus loss",   "W", "H"};
 
 void handle_events() {
@@ -33,6 +33,9 @@ void push(Input input) {
       break;
     case ESCAPE:
       push_key(SDL_KEYUP, SDLK_ESCAPE);
+      break;
+    case OPTIONS_KEY:
+      push_key(SDL_KEYUP, SDLK_o);
       break;
     case SIZE_CHANGE:
       push_resize(1000, 600);
@@ -88,6 +91,10 @@ class RunTable : public ObjectTest {
       case RUN_PAUSED:
         push_key(SDL_KEYUP, SDLK_p);
         break;
+      case RUN_OPTIONS:
+        push_key(SDL_KEYUP, SDLK_p);
+        push_key(SDL_KEYUP, SDLK_o);
+        break;
       case RUN_DEAD:
         gFace->set_position(gFace->get_pos_x(), 100);  // high in the sky: still falling
         gFace->kill();
@@ -121,19 +128,22 @@ TEST_F(RunTable, EveryStateAgainstEveryInput) {
   };
   const Want F{RUN_FLYING, false, true, false};  // a press that flies: the face flaps
   const Want Q_INTRO{RUN_INTRO, true, false, false};
+  const Want P{RUN_PAUSED, false, false, false};
+  const Want O{RUN_OPTIONS, false, false, false};
   // clang-format off
   const Want table[RUN_STATE_COUNT][INPUT_COUNT] = {
-      //            press                          release                       P                            Escape                       size change                 away                          W                             H
-      /* intro  */ {{RUN_INTRO, false, false, false}, {RUN_FLYING, false, true, false}, {RUN_INTRO, false, false, false}, Q_INTRO, {RUN_INTRO, false, false, true}, {RUN_INTRO, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, false}},
-      /* ready  */ {F, {RUN_READY, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_READY, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_READY, false, false, false}, {RUN_READY, false, false, false}},
-      /* flying */ {F, {RUN_FLYING, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_FLYING, false, false, false}, {RUN_FLYING, false, false, false}},
-      /* held   */ {F, {RUN_HELD, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_HELD, false, false, false}, {RUN_HELD, false, false, false}},
-      /* paused */ {F, {RUN_PAUSED, false, false, false}, {RUN_HELD, false, false, false}, {RUN_PAUSED, true, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}, {RUN_PAUSED, false, false, false}},
-      /* dead   */ {{RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, true, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}},
-      /* panel  */ {{RUN_READY, false, false, true}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, true, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, true}, {RUN_PANEL, false, false, false}},
+      //            press                            release                           P                                 Escape                           O                                 size change                      away                              W                                 H
+      /* intro  */ {{RUN_INTRO, false, false, false}, {RUN_FLYING, false, true, false}, {RUN_INTRO, false, false, false}, Q_INTRO, O, {RUN_INTRO, false, false, true}, {RUN_INTRO, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, false}},
+      /* ready  */ {F, {RUN_READY, false, false, false}, P, P, {RUN_READY, false, false, false}, {RUN_READY, false, false, false}, P, {RUN_READY, false, false, false}, {RUN_READY, false, false, false}},
+      /* flying */ {F, {RUN_FLYING, false, false, false}, P, P, {RUN_FLYING, false, false, false}, P, P, {RUN_FLYING, false, false, false}, {RUN_FLYING, false, false, false}},
+      /* held   */ {F, {RUN_HELD, false, false, false}, P, P, {RUN_HELD, false, false, false}, P, P, {RUN_HELD, false, false, false}, {RUN_HELD, false, false, false}},
+      /* paused */ {F, P, {RUN_HELD, false, false, false}, {RUN_HELD, false, false, false}, O, P, P, P, P},
+      /* dead   */ {{RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, true, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}, {RUN_DEAD, false, false, false}},
+      /* panel  */ {{RUN_READY, false, false, true}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, true, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, true}, {RUN_PANEL, false, false, false}},
+      /* options*/ {O, O, P, P, O, O, O, O, O},
       // Any key ends a replay and comes back to the panel it began on.
-      /* watch  */ {{RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}},
-      /* records*/ {{RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, true}, {RUN_RECORDS, false, false, false}, {RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}},
+      /* watch  */ {{RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_WATCHING, false, false, false}, {RUN_PANEL, false, false, false}, {RUN_PANEL, false, false, false}},
+      /* records*/ {{RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}, {RUN_RECORDS, false, false, false}, {RUN_RECORDS, false, false, true}, {RUN_RECORDS, false, false, false}, {RUN_RECORDS, false, false, false}, {RUN_INTRO, false, false, false}},
   };
   // clang-format on
   for (int s = 0; s < RUN_STATE_COUNT; ++s) {

@@ -21,6 +21,8 @@
 #include "load.h"
 #include "medals.h"
 #include "note.h"
+#include "options_screen.h"
+#include "pacing.h"
 #include "pads.h"
 #include "pause_sign.h"
 #include "records_screen.h"
@@ -136,7 +138,9 @@ void reset_globals() {
   gPlayMusic = true;
   gPlaySounds = true;
   gCaptureMouse = true;
-  gVolume = VOLUME_FULL;
+  gMusicVolume = VOLUME_FULL;
+  gEffectsVolume = VOLUME_FULL;
+  set_game_speed_percent(100);
   currentScreen = SCREEN_INTRO;
   currentTimeOfDay = TIME_DAY;
   gHighScore = 0;
@@ -208,7 +212,9 @@ void free_shared_assets() {
   delete_texture(gTitleTextShadow);
   delete_texture(gKeysText);
   delete_texture(gKeysTextShadow);
+  delete_texture(gBestText);
   free_pause_sign();
+  free_options_screen();
   delete gFiles;
   gFiles = nullptr;
   Mix_HaltChannel(-1);
