@@ -75,7 +75,7 @@ void volume_key(SDL_Keycode key) {
 // one goes, the intro's prompt is made again.
 void pads_come_and_go(const SDL_Event& event) {
   const bool had_pads = open_pad_count() > 0;
-  if (pad_event(event) == PLAYED_PAD_WENT) run_away();
+  if (pad_event(event) == PLAYED_PAD_WENT) run_player_pad_went();
   if (had_pads != (open_pad_count() > 0)) make_prompt();
 }
 

@@ -426,6 +426,14 @@ RunMove run_away() {
   return move;
 }
 
+// The pad that went holds no button any more: a press it latched lets go,
+// so the next press of another device (the keyboard, the mouse) flaps.
+RunMove run_player_pad_went() {
+  if (gFace != nullptr) gFace->set_flapped(false);
+  press_taken = false;
+  return run_away();
+}
+
 void run_window_event(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return;
   // A button let go in another window never sends its release here.

@@ -128,6 +128,8 @@ void run_menu_took_press();
 RunMove run_size_change(int old_ground);
 // The pad the player used went, or the window went out of the player's eye.
 RunMove run_away();
+// The pad the player used went: away, and whatever it held is let go.
+RunMove run_player_pad_went();
 // W or a pad's Y; H or a pad's Back.
 RunMove run_watch_key();
 RunMove run_records_key();

@@ -335,7 +335,8 @@ TEST_F(Pads, AReleaseSentAsThePadGoesIsNobodys) {
   }
 
   // In flight: the held button's press flapped once, the unplug pauses the
-  // run (the player's pad went) and flaps nothing.
+  // run (the player's pad went) and flaps nothing. The button went with the
+  // pad: the keyboard's first press resumes with a flap.
   tap_space_frames();
   ASSERT_EQ(run_state(), RUN_FLYING);
   const SDL_JoystickID in_flight = plug_console_pad();
@@ -348,8 +349,11 @@ TEST_F(Pads, AReleaseSentAsThePadGoesIsNobodys) {
   unplug(in_flight);
   run_frame();
   EXPECT_TRUE(game_paused());
-  EXPECT_TRUE(gFace->get_flapped()) << "the unplug let go of the held button";
   EXPECT_EQ(SoundLog::count(gFlap), 0);
+  push_key(SDL_KEYDOWN, SDLK_SPACE);
+  run_frame();
+  EXPECT_EQ(run_state(), RUN_FLYING);
+  EXPECT_EQ(SoundLog::count(gFlap), 1) << "the gone pad's button still held the latch";
 }
 
 }  // namespace

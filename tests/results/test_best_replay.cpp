@@ -1,5 +1,5 @@
 // The best run kept as best.replay beside the score file: written when a
-// run of the normal speed beats the best the file held, beside the frame,
+// run played at full speed beats the best the file held, beside the frame,
 // whole or not at all; a run that does not beat it, and a file there that
 // is not a replay, leave the file as it is.
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include "files.h"
 #include "hud.h"
 #include "object_fixture.h"
+#include "pacing.h"
+#include "record.h"
 #include "replay.h"
 #include "run.h"
 #include "saver.h"
@@ -91,4 +93,25 @@ TEST_F(BestReplay, AFileThereThatIsNotAReplayIsKept) {
       std::string::npos)
       << out;
   EXPECT_EQ(read_file("data/bh.dat"), score_bytes(5));  // the score is saved all the same
+}
+
+// A run played slower keeps its replay at its own speed, for W on the
+// panel, but never as the best run's: the best is the full-speed game's.
+TEST_F(BestReplay, ASlowerRunIsRecordedAtItsSpeedAndKeptAsNoBest) {
+  struct FullSpeedAfter {
+    ~FullSpeedAfter() { set_game_speed_percent(FULL_SPEED); }
+  } full_speed_after;
+  testing::internal::CaptureStdout();
+  set_game_speed_percent(80);
+  run_of(5);
+  Replay r;
+  EXPECT_FALSE(best_replay(r));
+  ASSERT_NE(last_replay(), nullptr);
+  EXPECT_EQ(last_replay()->speed, 80u);
+  EXPECT_EQ(read_file("data/bh.dat"), score_bytes(2));
+  set_game_speed_percent(FULL_SPEED);
+  run_of(5);
+  ASSERT_TRUE(best_replay(r));
+  EXPECT_EQ(r.speed, 100u);
+  testing::internal::GetCapturedStdout();
 }

@@ -1,6 +1,6 @@
 // --verify-replay from the command line: one line and the exit status, for
 // a run that plays the same, one that goes astray, and files that are
-// damaged, foreign or of a speed this version does not play.
+// damaged, foreign or of a speed the game does not have.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +44,10 @@ TEST(VerifyReplay, OneLineAndTheExitStatus) {
       {"flipped", std::string(good).replace(100, 1, 1, static_cast<char>(good[100] ^ 4)), 1,
        "ERROR:  Could not play the replay"},
       {"foreign", "# Bonkhead settings\n", 1, "ERROR:  Could not play the replay"},
+      // A slower game takes fewer steps a second, never other steps.
+      {"a slower game's", changed(good, [](Replay& r) { r.speed = 80; }), 0, "Replay played the same:  score 12\n"},
+      {"a speed the game has not", changed(good, [](Replay& r) { r.speed = 75; }), 1,
+       "ERROR:  Could not play the replay"},
       {"another speed", changed(good, [](Replay& r) { r.speed = 150; }), 1, "ERROR:  Could not play the replay"},
   };
   for (const Case& c : cases) {
