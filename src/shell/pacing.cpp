@@ -31,6 +31,10 @@ constexpr double DROPPED_LIMIT = 1.0;
 // The time over which the display's own rate is measured first.
 constexpr double MEASURE_US = 2e6;
 
+// A present that waited comes back on the refresh grid: a whole number of
+// refreshes after the one before, give or take how late the loop woke.
+constexpr double GRID_US = 300.0;
+
 int popcount(std::uint32_t bits) {
   int n = 0;
   for (; bits != 0; bits &= bits - 1) ++n;
@@ -51,6 +55,8 @@ FramePacer::FramePacer()
       dropped_sum(0.0),
       next_dropped(0),
       last_us(0.0),
+      prev_start_us(0.0),
+      prev_presented_us(0.0),
       pending_us(0.0),
       credit(0.0),
       counted_refreshes(0.0),
@@ -67,19 +73,19 @@ void FramePacer::set_rate(int r) {
   const bool every_frame = limited || r <= 0 || snapped == STEPS_PER_SECOND;
   refresh_us = every_frame ? 0.0 : 1e6 / r;
   step_cost = every_frame ? STEPS_PER_SECOND : snapped;
-  waits = true;
   // The rate measured so far belongs to the display left behind.
   counted_refreshes = 0.0;
   counted_us = 0.0;
   restart();
 }
 
+// A rest is a fresh start for the verdict too: the frames after it show
+// again whether vsync waits.
 void FramePacer::restart() {
   started = false;
-  misses = 0;
-  for (double& d : dropped) d = 0.0;
-  dropped_sum = 0.0;
-  next_dropped = 0;
+  judge(true);
+  prev_start_us = 0.0;
+  prev_presented_us = 0.0;
   pending_us = 0.0;
   credit = 0.0;
 }
@@ -96,10 +102,39 @@ double FramePacer::measured_cost() const {
   return std::fabs(measured - rate) <= 1.0 ? measured : static_cast<double>(step_cost);
 }
 
+// Each verdict starts its window clean: the frames that led to the last one
+// do not count towards the next.
+void FramePacer::judge(bool vsync_waits) {
+  waits = vsync_waits;
+  misses = vsync_waits ? 0u : ~0u;
+  for (double& d : dropped) d = 0.0;
+  dropped_sum = 0.0;
+  next_dropped = 0;
+}
+
+// How far `us` is from a whole number of refreshes.
+double FramePacer::off_grid(double us) const {
+  return std::fabs(us - std::floor(us / refresh_us + 0.5) * refresh_us);
+}
+
 void FramePacer::note_frame(bool waited) {
   misses = (misses << 1) | (waited ? 0u : 1u);
   static_assert(VSYNC_WINDOW == 32, "the window is the bits of `misses`");
-  if (popcount(misses) > VSYNC_MISSES) waits = false;
+  if (popcount(misses) > VSYNC_MISSES) judge(false);
+}
+
+// While vsync is judged not to wait, each frame is stretched, and a frame
+// shows a wait when its present came back on the grid of the one before
+// although it started off that grid, and not within half a refresh of its
+// start. A frame that started on the grid tells nothing: without vsync its
+// present lands there too (at 50 Hz a stretched frame lasts one refresh,
+// at 125 Hz two), so it is left out. More than VSYNC_MISSES of the last
+// VSYNC_WINDOW telling frames that show a wait mean vsync waits after all.
+void FramePacer::note_stretched_frame(double start_us, double presented_us, bool early) {
+  if (prev_presented_us <= 0.0 || off_grid(start_us - prev_start_us) <= 2.0 * GRID_US) return;
+  const bool waited = !early && off_grid(presented_us - prev_presented_us) <= GRID_US;
+  misses = (misses << 1) | (waited ? 0u : 1u);
+  if (VSYNC_WINDOW - popcount(misses) > VSYNC_MISSES) judge(true);
 }
 
 int FramePacer::steps(double now_us) {
@@ -119,7 +154,7 @@ int FramePacer::steps(double now_us) {
     dropped_sum += (x - refreshes) - dropped[next_dropped];
     dropped[next_dropped] = x - refreshes;
     next_dropped = (next_dropped + 1) % VSYNC_WINDOW;
-    if (std::fabs(dropped_sum) > DROPPED_LIMIT) waits = false;
+    if (std::fabs(dropped_sum) > DROPPED_LIMIT) judge(false);
   } else {
     pending_us += elapsed;
     refreshes = std::floor(pending_us / refresh_us + 0.5);
@@ -140,13 +175,19 @@ int FramePacer::steps(double now_us) {
 }
 
 // Every frame of one step lasts the frame budget. Elsewhere a present that
-// came back within half a refresh did not wait for one; once vsync is known
-// not to wait, every frame lasts the budget or a refresh.
+// came back within half a refresh did not wait for one; while vsync is
+// judged not to wait, every frame lasts the budget or a refresh.
 double FramePacer::frame_end(double start_us, double presented_us) {
   const double budget_us = gTPF * 1000.0;
   if (one_step_per_frame()) return start_us + budget_us;
   const bool early = presented_us - start_us < refresh_us / 2.0;
-  if (waits) note_frame(!early);
+  if (waits) {
+    note_frame(!early);
+  } else {
+    note_stretched_frame(start_us, presented_us, early);
+  }
+  prev_start_us = start_us;
+  prev_presented_us = presented_us;
   if (waits && !early) return presented_us;
   return start_us + std::max(budget_us, refresh_us);
 }

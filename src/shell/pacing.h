@@ -20,9 +20,12 @@
 // so a rate SDL rounded still gives 60 steps a second.
 //
 // Where vsync does not wait (the presents come back early, or the frames
-// keep falling between refreshes), the pacer says so for good: the steps
-// then keep to the clock, and every frame lasts at least the frame budget
-// or one refresh, whichever is longer.
+// keep falling between refreshes), the pacer says so: the steps then keep
+// to the clock, and every frame lasts at least the frame budget or one
+// refresh, whichever is longer. The verdict is not for good: a driver may
+// wait again (a window back from another screen, a compositor that came
+// back), so it is judged afresh after a rest, and it is taken back once the
+// stretched frames' presents show waits again (see frame_end).
 //
 // The decisions depend only on the rate and the times handed in.
 #pragma once
@@ -67,6 +70,9 @@ class FramePacer {
 
  private:
   void note_frame(bool waited);
+  void note_stretched_frame(double start_us, double presented_us, bool early);
+  void judge(bool vsync_waits);
+  double off_grid(double us) const;
   double measured_cost() const;
 
   int rate;
@@ -75,12 +81,17 @@ class FramePacer {
   int step_cost;      // refreshes are worth 60 each; a step costs this much
   bool started;
   bool waits;         // vsync waits for the refresh
-  std::uint32_t misses;  // the last frames, a bit each: set when it did not wait
+  // The last frames, a bit each: set when it did not wait. While vsync is
+  // judged not to wait, the last telling frames, set when they showed no wait.
+  std::uint32_t misses;
   // What rounding to whole refreshes dropped, for each of the last frames.
   double dropped[VSYNC_WINDOW];
   double dropped_sum;
   int next_dropped;
   double last_us;     // start of the previous frame
+  // Start and present of the previous frame handed to frame_end; 0 for none.
+  double prev_start_us;
+  double prev_presented_us;
   double pending_us;  // clock time not yet counted as whole refreshes
   double credit;      // counted refreshes not yet spent on steps, times 60
   // Refreshes counted, and the time they took, on this display (a rest's

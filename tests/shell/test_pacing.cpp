@@ -202,6 +202,49 @@ TEST(Pacing, WithoutVsyncEveryFrameLastsTheBudgetOrARefresh) {
   EXPECT_EQ(limited.steps, static_cast<int>(limited.lengths.size()));
 }
 
+// A verdict that vsync does not wait is not for good. On a display whose
+// presents first come back early (a window on another screen, a compositor
+// starting) and then wait: the frames go back to one a refresh once the
+// waits show, or at once after a rest; the steps keep to 60 a second.
+TEST(Pacing, AVerdictThatVsyncDoesNotWaitIsRevisited) {
+  for (int rate : {75, 120, 144, 165, 240}) {
+    for (bool rest : {false, true}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz" << (rest ? ", a rest after the early presents" : ""));
+      FramePacer pacer;
+      pacer.start(rate, false);
+      const double refresh = 1e6 / rate;
+      const double work = 300.0;
+      double t = 0.0;
+      for (int i = 0; i < 40; ++i) {
+        pacer.steps(t);
+        const double presented = t + work;
+        t = std::max(presented, pacer.frame_end(t, presented));
+      }
+      ASSERT_FALSE(pacer.vsync_waits()) << "40 early presents must have been seen";
+      if (rest) {
+        pacer.restart();
+        t += 1e6;
+      }
+      std::vector<double> lengths;
+      int steps = 0;
+      const double from = t;
+      for (int i = 0; i < 2000; ++i) {
+        steps += pacer.steps(t);
+        const double presented = std::ceil((t + work) / refresh) * refresh;
+        const double next = std::max(presented, pacer.frame_end(t, presented));
+        lengths.push_back(next - t);
+        t = next;
+      }
+      EXPECT_TRUE(pacer.vsync_waits());
+      // Within a second every frame is one refresh again.
+      for (size_t i = static_cast<size_t>(rate); i < lengths.size(); ++i) {
+        ASSERT_NEAR(lengths[i], refresh, 1.0) << i;
+      }
+      EXPECT_NEAR(steps / ((t - from) / 1e6), 60.0, 0.5);
+    }
+  }
+}
+
 // A present that waited for its refresh is not held; a heavy frame that
 // waits for the refresh after the next is no sign that vsync does not wait.
 TEST(Pacing, VsyncThatWaitsIsNeverHeld) {
