@@ -47,6 +47,7 @@ FramePacer::FramePacer()
     : rate(0),
       limited(false),
       refresh_us(0.0),
+      display_us(0.0),
       step_cost(STEPS_PER_SECOND),
       started(false),
       waits(true),
@@ -57,6 +58,7 @@ FramePacer::FramePacer()
       last_us(0.0),
       prev_start_us(0.0),
       prev_presented_us(0.0),
+      budget_end_us(0.0),
       pending_us(0.0),
       credit(0.0),
       counted_refreshes(0.0),
@@ -73,6 +75,8 @@ void FramePacer::set_rate(int r) {
   const bool every_frame = limited || r <= 0 || snapped == STEPS_PER_SECOND;
   refresh_us = every_frame ? 0.0 : 1e6 / r;
   step_cost = every_frame ? STEPS_PER_SECOND : snapped;
+  display_us = limited || r <= 0 ? 0.0 : 1e6 / r;
+  late.start(display_us);
   // The rate measured so far belongs to the display left behind.
   counted_refreshes = 0.0;
   counted_us = 0.0;
@@ -84,8 +88,10 @@ void FramePacer::set_rate(int r) {
 void FramePacer::restart() {
   started = false;
   judge(true);
+  late.forget();
   prev_start_us = 0.0;
   prev_presented_us = 0.0;
+  budget_end_us = 0.0;
   pending_us = 0.0;
   credit = 0.0;
 }
@@ -174,22 +180,46 @@ int FramePacer::steps(double now_us) {
   return due;
 }
 
+// For the late reader, at every rate, by the same rule: a present that
+// came back within half a refresh of its frame's start did not wait.
+bool FramePacer::waited_for_refresh(double start_us, double presented_us) const {
+  return display_us > 0.0 && presented_us - start_us >= display_us / 2.0;
+}
+
 // Every frame of one step lasts the frame budget. Elsewhere a present that
 // came back within half a refresh did not wait for one; while vsync is
-// judged not to wait, every frame lasts the budget or a refresh.
-double FramePacer::frame_end(double start_us, double presented_us) {
+// judged not to wait, every frame lasts the budget or a refresh. A frame
+// that began late in its refresh tells nothing that way (its present comes
+// back soon after it began, by design): the late reader judges it.
+double FramePacer::frame_end(double start_us, double called_us, double presented_us) {
   const double budget_us = gTPF * 1000.0;
-  if (one_step_per_frame()) return start_us + budget_us;
-  const bool early = presented_us - start_us < refresh_us / 2.0;
-  if (waits) {
-    note_frame(!early);
-  } else {
-    note_stretched_frame(start_us, presented_us, early);
+  const bool read_late = late.is_late(start_us);
+  const bool waited = !read_late && waited_for_refresh(start_us, presented_us);
+  // --limit-fps stretches each frame from its own start. Elsewhere the
+  // budget counts from where the last frame was let end: a sleep that
+  // wakes late then shortens the next frame's wait instead of adding up,
+  // which on a display whose vsync waits would hold every frame's start
+  // ever later in its refresh until a frame missed it.
+  const double since = limited || budget_end_us <= 0.0 ? start_us : budget_end_us;
+  double end = limited ? since + budget_us : std::max(presented_us, since + budget_us);
+  budget_end_us = end;
+  if (!one_step_per_frame()) {
+    const bool early = presented_us - start_us < refresh_us / 2.0;
+    if (read_late) {
+      // judged by the late reader
+    } else if (waits) {
+      note_frame(!early);
+    } else {
+      note_stretched_frame(start_us, presented_us, early);
+    }
+    end = waits && (read_late || !early) ? presented_us : start_us + std::max(budget_us, refresh_us);
   }
   prev_start_us = start_us;
   prev_presented_us = presented_us;
-  if (waits && !early) return presented_us;
-  return start_us + std::max(budget_us, refresh_us);
+  late.note_frame(start_us, called_us, presented_us, waited);
+  // Where vsync does not wait the frames keep to the budget, as ever.
+  if (!waits) return end;
+  return std::max(end, late.next_start(presented_us));
 }
 
 double pacing_clock() {

@@ -27,12 +27,19 @@
 // back), so it is judged afresh after a rest, and it is taken back once the
 // stretched frames' presents show waits again (see frame_end).
 //
+// Where vsync waits and the rate is known, the frames begin late in each
+// refresh, just early enough to make it (late_read.h): the pacer hands the
+// late reader its verdict on each present and asks it when the next frame
+// begins. The steps are counted as ever, from the frames' starts.
+//
 // The decisions depend only on the rate and the times handed in.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+
+#include "late_read.h"
 
 constexpr int STEPS_PER_SECOND = 60;
 // After a stall (a dragged window, a busy machine) the game takes at most
@@ -63,14 +70,17 @@ class FramePacer {
   // The steps to take in the frame that begins at `now_us` (microseconds
   // on any steady clock). The first frame takes one.
   int steps(double now_us);
-  // The frame that began at `start_us` has been presented at
-  // `presented_us`: the time before which the next frame must not begin
-  // (at or before `presented_us` when it may begin at once).
-  double frame_end(double start_us, double presented_us);
+  // The frame that began at `start_us` called the present at `called_us`
+  // and it came back at `presented_us`: the time before which the next
+  // frame must not begin (at or before `presented_us` when it may begin at
+  // once).
+  double frame_end(double start_us, double called_us, double presented_us);
+  const LateReader& late_reader() const { return late; }
 
  private:
   void note_frame(bool waited);
   void note_stretched_frame(double start_us, double presented_us, bool early);
+  bool waited_for_refresh(double start_us, double presented_us) const;
   void judge(bool vsync_waits);
   double off_grid(double us) const;
   double measured_cost() const;
@@ -78,6 +88,8 @@ class FramePacer {
   int rate;
   bool limited;
   double refresh_us;  // one refresh; 0 when every frame is one step
+  double display_us;  // one refresh of the display; 0 unknown or --limit-fps
+  LateReader late;
   int step_cost;      // refreshes are worth 60 each; a step costs this much
   bool started;
   bool waits;         // vsync waits for the refresh
@@ -92,6 +104,7 @@ class FramePacer {
   // Start and present of the previous frame handed to frame_end; 0 for none.
   double prev_start_us;
   double prev_presented_us;
+  double budget_end_us;  // where the last frame of one step was let end
   double pending_us;  // clock time not yet counted as whole refreshes
   double credit;      // counted refreshes not yet spent on steps, times 60
   // Refreshes counted, and the time they took, on this display (a rest's

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ std::vector<int> steps_per_frame(int rate, double seconds, double jitter = 0.0, 
     const double off = (noise >> 16) % 1001 / 1000.0 * jitter * refresh;
     const double start = 1e6 + i * refresh + off;
     steps.push_back(pacer.steps(start));
-    pacer.frame_end(start, 1e6 + (i + 1) * refresh);
+    pacer.frame_end(start, start, 1e6 + (i + 1) * refresh);
   }
   return steps;
 }
@@ -168,7 +169,7 @@ Frames run_without_vsync(int rate, double work_us, double seconds, bool limited 
   while (t < seconds * 1e6) {
     f.steps += pacer.steps(t);
     const double presented = t + work_us;
-    const double next = std::max(presented, pacer.frame_end(t, presented));
+    const double next = std::max(presented, pacer.frame_end(t, presented, presented));
     f.lengths.push_back(next - t);
     t = next;
   }
@@ -218,7 +219,7 @@ TEST(Pacing, AVerdictThatVsyncDoesNotWaitIsRevisited) {
       for (int i = 0; i < 40; ++i) {
         pacer.steps(t);
         const double presented = t + work;
-        t = std::max(presented, pacer.frame_end(t, presented));
+        t = std::max(presented, pacer.frame_end(t, presented, presented));
       }
       ASSERT_FALSE(pacer.vsync_waits()) << "40 early presents must have been seen";
       if (rest) {
@@ -231,15 +232,17 @@ TEST(Pacing, AVerdictThatVsyncDoesNotWaitIsRevisited) {
       for (int i = 0; i < 2000; ++i) {
         steps += pacer.steps(t);
         const double presented = std::ceil((t + work) / refresh) * refresh;
-        const double next = std::max(presented, pacer.frame_end(t, presented));
+        const double next = std::max(presented, pacer.frame_end(t, t + work, presented));
         lengths.push_back(next - t);
         t = next;
       }
       EXPECT_TRUE(pacer.vsync_waits());
-      // Within a second every frame is one refresh again.
+      // Within a second the frames come one a refresh again.
       for (size_t i = static_cast<size_t>(rate); i < lengths.size(); ++i) {
-        ASSERT_NEAR(lengths[i], refresh, 1.0) << i;
+        ASSERT_LT(lengths[i], 16000.0) << i;
       }
+      const double last_second = std::accumulate(lengths.end() - rate, lengths.end(), 0.0) / 1e6;
+      EXPECT_NEAR(last_second, 1.0, 0.01);
       EXPECT_NEAR(steps / ((t - from) / 1e6), 60.0, 0.5);
     }
   }
@@ -258,7 +261,7 @@ TEST(Pacing, VsyncThatWaitsIsNeverHeld) {
       pacer.steps(t);
       // Work of one and a half refreshes: the present waits for the second.
       const double presented = std::ceil((t + 1.5 * refresh) / refresh) * refresh;
-      ASSERT_LE(pacer.frame_end(t, presented), presented);
+      ASSERT_LE(pacer.frame_end(t, t + 1.5 * refresh, presented), presented);
       t = presented;
     }
     EXPECT_TRUE(pacer.vsync_waits());
