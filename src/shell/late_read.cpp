@@ -74,24 +74,10 @@ void LateReader::forget() {
 // The loop sleeps until the time asked, and may wake well after it.
 bool LateReader::is_late(double start_us) const { return asked > 0.0 && start_us >= asked - 1.0; }
 
-// The second longest of the last frames: a single wake-up far later than
-// the others (a busy machine) would otherwise hold the lead wide for all of
-// them; the margin is there for what the cost does not cover.
 double LateReader::lead_us() const { return cost_us() + margin; }
 
-double LateReader::cost_us() const {
-  double longest = 0.0;
-  double second = 0.0;
-  for (double c : cost) {
-    if (c > longest) {
-      second = longest;
-      longest = c;
-    } else if (c > second) {
-      second = c;
-    }
-  }
-  return second;
-}
+// The longest of the last frames.
+double LateReader::cost_us() const { return *std::max_element(cost, cost + LATE_COST_FRAMES); }
 
 // How far `t` is from the nearest refresh, as far as they are known
 // (below 0 when before it).
@@ -172,16 +158,17 @@ void LateReader::note_frame(double start_us, double called_us, double presented_
   }
   const double most = period * LATE_MOST_MARGIN_SHARE;
   if (presented_us - aimed_at >= period / 2.0) {
-    // Missed: widened at once, and not narrowed again below where it
-    // missed until a long time of frames that made their refresh.
+    // Missed: widened at once, and not narrowed again to where it missed
+    // until minutes of frames have made their refresh (else it would
+    // narrow back into the same miss every few seconds).
     ++missed;
     made = 0;
-    least = std::min(most, std::max(least, margin));
-    margin = std::min(most, margin * LATE_WIDEN);
+    least = std::min(most, std::max(least, margin * LATE_KEEP));
+    margin = std::min(most, std::max(margin * LATE_WIDEN, least));
   } else if (++made >= LATE_NARROW_AFTER) {
     made = 0;
     margin = std::max(least, margin * LATE_NARROW);
-    least = std::max(LATE_LEAST_MARGIN_US, least * LATE_NARROW);
+    least = std::max(LATE_LEAST_MARGIN_US, least * LATE_FORGET_MISS);
   }
 }
 

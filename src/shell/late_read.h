@@ -23,12 +23,12 @@
 // starts the count again).
 constexpr int LATE_LEARN_FRAMES = 16;
 // The frames whose cost is remembered (from the time a frame was to begin
-// to its present call); the second longest of them is the cost.
+// to its present call); the longest of them is the cost.
 constexpr int LATE_COST_FRAMES = 64;
 // The margin at the start, at its narrowest, and at its widest (as a share
 // of a refresh).
-constexpr double LATE_START_MARGIN_US = 1500.0;
-constexpr double LATE_LEAST_MARGIN_US = 700.0;
+constexpr double LATE_START_MARGIN_US = 1000.0;
+constexpr double LATE_LEAST_MARGIN_US = 500.0;
 constexpr double LATE_MOST_MARGIN_SHARE = 0.25;
 // A frame begins at most this share of a refresh before the refresh.
 constexpr double LATE_MOST_LEAD_SHARE = 0.45;
@@ -37,6 +37,10 @@ constexpr double LATE_MOST_LEAD_SHARE = 0.45;
 constexpr double LATE_WIDEN = 2.0;
 constexpr int LATE_NARROW_AFTER = 240;
 constexpr double LATE_NARROW = 0.85;
+// After a miss the margin stays at least this much wider than where it
+// missed; that floor itself narrows by this share a step.
+constexpr double LATE_KEEP = 1.5;
+constexpr double LATE_FORGET_MISS = 0.99;
 
 class LateReader {
  public:

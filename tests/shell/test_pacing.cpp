@@ -248,6 +248,34 @@ TEST(Pacing, AVerdictThatVsyncDoesNotWaitIsRevisited) {
   }
 }
 
+// Near 60 Hz every frame waits at least the 16 ms budget. Counted from each
+// frame's own start, a sleep that wakes a little late every time (a busy
+// machine) adds up: each frame began later in its refresh than the one
+// before, until a heavy frame missed its refresh, again and again. Counted
+// from where the last frame was let end, the frames begin as their
+// presents come back, and none is missed.
+TEST(Pacing, LateWakeUpsDoNotDriftIntoMissedRefreshes) {
+  FramePacer pacer;
+  pacer.start(60, false);
+  const double refresh = 1e6 / 60.0;
+  const double work = 9000.0;  // too heavy to be read late
+  double t = refresh;
+  long last = 0;
+  int missed = 0;
+  for (int i = 0; i < 600; ++i) {
+    pacer.steps(t);
+    const double refreshed = std::ceil((t + work) / refresh) * refresh;
+    const long shown = std::lround(refreshed / refresh);
+    if (i > 0 && shown - last > 1) missed += static_cast<int>(shown - last - 1);
+    last = shown;
+    // Once, the present comes back 2 ms after its refresh.
+    const double presented = refreshed + (i == 10 ? 2000.0 : 0.0);
+    const double end = pacer.frame_end(t, t + work, presented);
+    t = end > presented ? end + 800.0 : presented;
+  }
+  EXPECT_EQ(missed, 0);
+}
+
 // A present that waited for its refresh is not held; a heavy frame that
 // waits for the refresh after the next is no sign that vsync does not wait.
 TEST(Pacing, VsyncThatWaitsIsNeverHeld) {
