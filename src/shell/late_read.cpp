@@ -79,6 +79,23 @@ double LateReader::lead_us() const { return cost_us() + margin; }
 // The longest of the last frames.
 double LateReader::cost_us() const { return *std::max_element(cost, cost + LATE_COST_FRAMES); }
 
+// The second longest: one frame far longer than the others (a wake-up
+// that came late on a busy machine, a new run's first frame) does not stop
+// the reading late for all the frames it is remembered by.
+double LateReader::usual_cost_us() const {
+  double longest = 0.0;
+  double second = 0.0;
+  for (double c : cost) {
+    if (c > longest) {
+      second = longest;
+      longest = c;
+    } else if (c > second) {
+      second = c;
+    }
+  }
+  return second;
+}
+
 // How far `t` is from the nearest refresh, as far as they are known
 // (below 0 when before it).
 double LateReader::grid_off(double t) const {
@@ -179,10 +196,10 @@ double LateReader::next_start(double presented_us) {
   // The steps count whole refreshes between the frames' starts: a start
   // moved by half a refresh or more would round into the wrong one. So a
   // frame begins at most LATE_MOST_LEAD_SHARE of a refresh before it, and
-  // frames that cost more than that are read at once, as without late
-  // reading.
+  // frames that usually cost more than that are read at once, as without
+  // late reading.
   const double most = period * LATE_MOST_LEAD_SHARE;
-  if (cost_us() > most) return 0.0;
+  if (usual_cost_us() > most) return 0.0;
   const double lead = std::min(lead_us(), most);
   // The present just came back at a refresh: the next one is a refresh on.
   const double n = std::floor((presented_us - boundary) / period + 0.5) + 1.0;

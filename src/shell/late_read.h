@@ -65,8 +65,10 @@ class LateReader {
 
   bool learnt() const { return learnt_; }
   double margin_us() const { return margin; }
-  // How long a frame takes to its present call, as learnt.
+  // How long a frame takes to its present call, as learnt: at the longest,
+  // and usually (leaving the longest out).
   double cost_us() const;
+  double usual_cost_us() const;
   // The cost and the margin: how long before a refresh a frame begins (at
   // most LATE_MOST_LEAD_SHARE of a refresh).
   double lead_us() const;

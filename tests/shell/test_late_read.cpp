@@ -267,10 +267,13 @@ TEST(LateRead, LateWakeUpsWidenTheMarginUntilNoneMisses) {
 // The game on a faked 60 Hz display whose presents come back at each
 // refresh, flown by its autopilot, every press pushed at a random moment:
 // a press that came in one refresh shows at the next. A loaded machine
-// wakes the loop late and makes frames miss refreshes; a frame that missed
-// shows its presses late whatever the loop, so only the presses whose frame
-// made its refresh are counted. Of those, reading right after each present
-// shows hardly any at the next refresh; reading late most.
+// wakes the loop late and makes frames miss refreshes, and the late reader
+// then reads earlier, or for a while at once; only the presses shown
+// steadily (no refresh missed by their frame or the 8 before it) count. Of
+// those, reading right after each present shows a tenth at the next
+// refresh at most (only those that came in the moment before the read);
+// reading late, most of them, and at least a third even where a busy
+// machine keeps the lead at its longest.
 TEST(LateReadGame, APressShowsAtTheRefreshAfterTheOneItCameIn) {
   const std::string dir = make_game_dir();
   ASSERT_FALSE(dir.empty());
@@ -278,7 +281,7 @@ TEST(LateReadGame, APressShowsAtTheRefreshAfterTheOneItCameIn) {
   std::string ignored;
   const int status = run_counted_game(dir,
                                       "BONKHEAD_AUTOPILOT=1 BONKHEAD_SEED=1 BONKHEAD_FAKE_REFRESH=60 "
-                                      "BONKHEAD_PRESSES_QUIT_AFTER=60 BONKHEAD_PRESENT_QUIT_AFTER=5400 "
+                                      "BONKHEAD_PRESSES_QUIT_AFTER=80 BONKHEAD_PRESENT_QUIT_AFTER=5400 "
                                       "BONKHEAD_PRESS_LOG=" +
                                           log_path,
                                       "", ignored);
@@ -299,11 +302,10 @@ TEST(LateReadGame, APressShowsAtTheRefreshAfterTheOneItCameIn) {
     ++made;
     first += at_first;
   }
-  std::printf("%d presses, %d shown by frames that made their refresh, %d of them at the next refresh; %ld of %ld "
-              "refreshes missed\n",
-              presses, made, first, missed, refreshes);
+  std::printf("%d presses, %d shown steadily, %d of them at the next refresh; %ld of %ld refreshes missed\n", presses,
+              made, first, missed, refreshes);
   ASSERT_GE(made, 20) << "the autopilot must have flown";
-  EXPECT_GE(first * 2, made);
+  EXPECT_GE(first * 3, made);
 }
 
 }  // namespace

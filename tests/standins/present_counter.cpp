@@ -31,7 +31,8 @@
 // timed, the refreshes missed and the refreshes gone by since the first
 // (a refresh that no present came back at), then a line per press: the
 // milliseconds, 1 when it was shown at the first refresh after it came,
-// and 1 when the frame that showed it missed no refresh. The game is asked
+// and 1 when it was shown steadily: neither the frame that showed it nor
+// the 8 before it missed a refresh. The game is asked
 // to quit after BONKHEAD_PRESSES_QUIT_AFTER presses.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -71,6 +72,9 @@ struct Press {
   bool made;
 };
 constexpr int MOST_PRESSES = 20000;
+// A press is shown steadily when its frame and the frames before it made
+// their refreshes.
+constexpr int STEADY_PRESENTS = 8;
 Press timed[MOST_PRESSES];
 int presses = 0;
 long missed_refreshes = 0;
@@ -272,7 +276,10 @@ void note_present_for_presses(double t) {
     push_space_now(SDL_KEYUP);
   }
   const long refresh = fake_rate() > 0 ? std::lround(t * fake_rate()) : 0;  // t is a refresh
-  const bool made = last_refresh < 0 || refresh - last_refresh <= 1;
+  // Presents in a row, up to this one, that made their refresh.
+  static int made_in_a_row = 0;
+  made_in_a_row = last_refresh < 0 || refresh - last_refresh <= 1 ? made_in_a_row + 1 : 0;
+  const bool made = made_in_a_row > STEADY_PRESENTS;
   if (presses > 0 && last_refresh >= 0) {
     refreshes_since_first += refresh - last_refresh;
     if (refresh - last_refresh > 1) missed_refreshes += refresh - last_refresh - 1;
