@@ -20,9 +20,8 @@ constexpr double EARLY_US = 500.0;
 constexpr double ODD_LATE_SHARE = 0.2;
 constexpr int ODD_FRAMES = 3;
 
-// The grid while learning: a present's wake-up may be this late, and SDL's
-// rate rounded by up to this share of a refresh.
-constexpr double GRID_US = 300.0;
+// While learning the grid allows for SDL's rate rounded by up to this
+// share of a refresh.
 constexpr double GRID_SHARE = 0.01;
 
 // The rate is measured over this long a run of refreshes, within this share
@@ -30,8 +29,11 @@ constexpr double GRID_SHARE = 0.01;
 constexpr double MEASURE_US = 1e6;
 constexpr double MEASURE_SHARE = 0.02;
 
-
 }  // namespace
+
+double off_refresh_grid(double gap_us, double refresh_us) {
+  return std::fabs(gap_us - std::floor(gap_us / refresh_us + 0.5) * refresh_us);
+}
 
 LateReader::LateReader()
     : nominal(0.0),
@@ -123,7 +125,7 @@ double LateReader::track(double presented_us) {
 // late the loop woke and the rounding of the rate SDL reports.
 bool LateReader::on_grid(double presented_us) const {
   const double gap = presented_us - boundary;
-  return std::fabs(grid_off(presented_us)) <= GRID_US + std::fabs(gap) * GRID_SHARE;
+  return std::fabs(grid_off(presented_us)) <= REFRESH_GRID_US + std::fabs(gap) * GRID_SHARE;
 }
 
 // What a frame that did not begin late tells: a present that waited tells

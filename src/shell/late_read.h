@@ -18,6 +18,12 @@
 // the steps). It knows nothing of the clock: every time is handed in.
 #pragma once
 
+// A present that waited comes back on the refresh grid: a whole number of
+// refreshes after another that waited, give or take how late the loop woke.
+constexpr double REFRESH_GRID_US = 300.0;
+// How far `gap_us` is from a whole number of refreshes of `refresh_us`.
+double off_refresh_grid(double gap_us, double refresh_us);
+
 // Frames whose presents waited, in the loop as it runs without late
 // reading, before the reader trusts what it learnt (one that did not wait
 // starts the count again).
@@ -81,20 +87,20 @@ class LateReader {
   bool on_grid(double presented_us) const;
   void note_loop_frame(double presented_us, bool waited);
 
-  double nominal;      // one refresh as the display reports it; 0 when off
-  double period;       // one refresh as measured
+  double nominal;  // one refresh as the display reports it; 0 when off
+  double period;   // one refresh as measured
   bool learnt_;
-  int learning;        // frames that waited, on the grid, while learning
-  double boundary;     // the latest refresh, from the presents
-  double anchor;       // a refresh some way back, and the refreshes since
+  int learning;     // frames that waited, on the grid, while learning
+  double boundary;  // the latest refresh, from the presents
+  double anchor;    // a refresh some way back, and the refreshes since
   double anchor_refreshes;
-  double aimed;        // the refresh the next frame is aimed at; 0 for none
-  double asked;        // when the next frame is to begin; 0 for at once
+  double aimed;  // the refresh the next frame is aimed at; 0 for none
+  double asked;  // when the next frame is to begin; 0 for at once
   double cost[LATE_COST_FRAMES];
   int next_cost;
   double margin;
-  double least;        // the margin does not narrow below this
-  int made;            // late frames in a row that made their refresh
-  int odd;             // late frames in a row whose presents were odd
-  long missed;         // late frames that missed theirs, since the start
+  double least;  // the margin does not narrow below this
+  int made;      // late frames in a row that made their refresh
+  int odd;       // late frames in a row whose presents were odd
+  long missed;   // late frames that missed theirs, since the start
 };

@@ -31,10 +31,6 @@ constexpr double DROPPED_LIMIT = 1.0;
 // The time over which the display's own rate is measured first.
 constexpr double MEASURE_US = 2e6;
 
-// A present that waited comes back on the refresh grid: a whole number of
-// refreshes after the one before, give or take how late the loop woke.
-constexpr double GRID_US = 300.0;
-
 int popcount(std::uint32_t bits) {
   int n = 0;
   for (; bits != 0; bits &= bits - 1) ++n;
@@ -118,11 +114,6 @@ void FramePacer::judge(bool vsync_waits) {
   next_dropped = 0;
 }
 
-// How far `us` is from a whole number of refreshes.
-double FramePacer::off_grid(double us) const {
-  return std::fabs(us - std::floor(us / refresh_us + 0.5) * refresh_us);
-}
-
 void FramePacer::note_frame(bool waited) {
   misses = (misses << 1) | (waited ? 0u : 1u);
   static_assert(VSYNC_WINDOW == 32, "the window is the bits of `misses`");
@@ -137,8 +128,10 @@ void FramePacer::note_frame(bool waited) {
 // at 125 Hz two), so it is left out. More than VSYNC_MISSES of the last
 // VSYNC_WINDOW telling frames that show a wait mean vsync waits after all.
 void FramePacer::note_stretched_frame(double start_us, double presented_us, bool early) {
-  if (prev_presented_us <= 0.0 || off_grid(start_us - prev_start_us) <= 2.0 * GRID_US) return;
-  const bool waited = !early && off_grid(presented_us - prev_presented_us) <= GRID_US;
+  if (prev_presented_us <= 0.0 || off_refresh_grid(start_us - prev_start_us, refresh_us) <= 2.0 * REFRESH_GRID_US) {
+    return;
+  }
+  const bool waited = !early && off_refresh_grid(presented_us - prev_presented_us, refresh_us) <= REFRESH_GRID_US;
   misses = (misses << 1) | (waited ? 0u : 1u);
   if (VSYNC_WINDOW - popcount(misses) > VSYNC_MISSES) judge(true);
 }

@@ -82,7 +82,6 @@ class FramePacer {
   void note_stretched_frame(double start_us, double presented_us, bool early);
   bool waited_for_refresh(double start_us, double presented_us) const;
   void judge(bool vsync_waits);
-  double off_grid(double us) const;
   double measured_cost() const;
 
   int rate;
@@ -90,9 +89,9 @@ class FramePacer {
   double refresh_us;  // one refresh; 0 when every frame is one step
   double display_us;  // one refresh of the display; 0 unknown or --limit-fps
   LateReader late;
-  int step_cost;      // refreshes are worth 60 each; a step costs this much
+  int step_cost;  // refreshes are worth 60 each; a step costs this much
   bool started;
-  bool waits;         // vsync waits for the refresh
+  bool waits;  // vsync waits for the refresh
   // The last frames, a bit each: set when it did not wait. While vsync is
   // judged not to wait, the last telling frames, set when they showed no wait.
   std::uint32_t misses;
@@ -100,13 +99,13 @@ class FramePacer {
   double dropped[VSYNC_WINDOW];
   double dropped_sum;
   int next_dropped;
-  double last_us;     // start of the previous frame
+  double last_us;  // start of the previous frame
   // Start and present of the previous frame handed to frame_end; 0 for none.
   double prev_start_us;
   double prev_presented_us;
   double budget_end_us;  // where the last frame of one step was let end
-  double pending_us;  // clock time not yet counted as whole refreshes
-  double credit;      // counted refreshes not yet spent on steps, times 60
+  double pending_us;     // clock time not yet counted as whole refreshes
+  double credit;         // counted refreshes not yet spent on steps, times 60
   // Refreshes counted, and the time they took, on this display (a rest's
   // wait is not counted).
   double counted_refreshes;

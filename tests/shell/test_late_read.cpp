@@ -33,11 +33,11 @@ struct LoopRun {
   std::vector<double> latency_ms;  // after the first second
   int at_first_refresh = 0;        // of those, shown at the first refresh after they came
   int frames = 0;
-  int missed = 0;                  // refreshes without a new frame, after the first second
-  int steps = 0;                   // after the first second
-  double seconds = 0.0;            // after the first second
+  int missed = 0;        // refreshes without a new frame, after the first second
+  int steps = 0;         // after the first second
+  double seconds = 0.0;  // after the first second
   std::vector<int> refreshes_per_step;
-  int late_frames = 0;             // frames that began late in their refresh
+  int late_frames = 0;  // frames that began late in their refresh
 };
 
 // Measures the `seconds` after the first `settle_s`.
@@ -48,7 +48,7 @@ LoopRun run(const Display& d, double seconds, FramePacer* outer = nullptr, doubl
   const double refresh = 1e6 / d.rate;
   const double settle = settle_s * 1e6;
   LoopRun r;
-  double t = 1000.0;     // the clock: the loop is ready to begin a frame
+  double t = 1000.0;  // the clock: the loop is ready to begin a frame
   double next_press = 0.0;
   long last_refresh = -1;
   long last_step_refresh = -1;
@@ -63,7 +63,8 @@ LoopRun run(const Display& d, double seconds, FramePacer* outer = nullptr, doubl
     if (counted) {
       ++r.frames;
       r.steps += steps;
-      if (last_refresh >= 0 && shown_refresh - last_refresh > 1) r.missed += static_cast<int>(shown_refresh - last_refresh - 1);
+      if (last_refresh >= 0 && shown_refresh - last_refresh > 1)
+        r.missed += static_cast<int>(shown_refresh - last_refresh - 1);
       if (steps > 0) {
         if (last_step_refresh >= 0) r.refreshes_per_step.push_back(static_cast<int>(shown_refresh - last_step_refresh));
         last_step_refresh = shown_refresh;
@@ -94,8 +95,8 @@ double percentile(std::vector<double> v, double p) {
 std::string describe(const LoopRun& r) {
   std::ostringstream out;
   out << r.frames << " frames, " << r.late_frames << " late, " << r.missed << " refreshes missed; presses: median "
-      << percentile(r.latency_ms, 0.5) << " ms, p90 " << percentile(r.latency_ms, 0.9) << " ms, "
-      << r.at_first_refresh << " of " << r.latency_ms.size() << " at the first refresh";
+      << percentile(r.latency_ms, 0.5) << " ms, p90 " << percentile(r.latency_ms, 0.9) << " ms, " << r.at_first_refresh
+      << " of " << r.latency_ms.size() << " at the first refresh";
   return out.str();
 }
 

@@ -110,9 +110,9 @@ TEST(Pacing, RealDisplayRatesStepEvenly) {
     double real;
     int shortest, longest;
   };
-  const Case cases[] = {{120, 119.88, 2, 2}, {119, 119.88, 2, 2}, {121, 120.0, 2, 2},   {180, 179.82, 3, 3},
-                        {179, 179.82, 3, 3}, {240, 239.76, 4, 4}, {239, 239.76, 4, 4},  {144, 143.98, 2, 3},
-                        {144, 144.0, 2, 3},  {165, 164.83, 2, 3}, {60, 59.94, 1, 1},    {59, 59.94, 1, 1}};
+  const Case cases[] = {{120, 119.88, 2, 2}, {119, 119.88, 2, 2}, {121, 120.0, 2, 2},  {180, 179.82, 3, 3},
+                        {179, 179.82, 3, 3}, {240, 239.76, 4, 4}, {239, 239.76, 4, 4}, {144, 143.98, 2, 3},
+                        {144, 144.0, 2, 3},  {165, 164.83, 2, 3}, {60, 59.94, 1, 1},   {59, 59.94, 1, 1}};
   const double seconds = 180.0;
   for (const Case& c : cases) {
     for (double jitter : {0.0, 0.4}) {
@@ -367,8 +367,14 @@ PaceMeasure measure_game(int rate, const std::string& option, const std::string&
   remove_tree(dir);
   if (status != 0 || presents < 2 || flaps < 2 || seconds <= 0.0 || flap_seconds <= 0.0) return {};
   const long steps = 30 * (flaps - 1);
-  return {(presents - 1) / seconds, steps / flap_seconds, vsync == 1, steps, frames, longest_gap * 1000.0,
-          refreshes, flap_seconds};
+  return {(presents - 1) / seconds,
+          steps / flap_seconds,
+          vsync == 1,
+          steps,
+          frames,
+          longest_gap * 1000.0,
+          refreshes,
+          flap_seconds};
 }
 
 // The most steps the pacer can take while `refreshes` refreshes of a
@@ -376,9 +382,7 @@ PaceMeasure measure_game(int rate, const std::string& option, const std::string&
 // (a rate it measured may be a hertz below the reported one), a refresh
 // more at each end for the wake-ups that round into it, one step of credit
 // carried in and the few steps that catch up a stall that came before.
-double most_steps(long refreshes, int rate) {
-  return (refreshes + 2) * 60.0 / (rate - 1) + 1 + MAX_STEPS_PER_FRAME;
-}
+double most_steps(long refreshes, int rate) { return (refreshes + 2) * 60.0 / (rate - 1) + 1 + MAX_STEPS_PER_FRAME; }
 
 std::string describe(int rate, const PaceMeasure& m) {
   std::ostringstream out;
@@ -411,8 +415,8 @@ TEST(PacingGame, SixtyStepsASecondOnFakedDisplays) {
     } else if (m.longest_gap_ms < 50.0) {
       EXPECT_GE(m.steps_per_second, 58.0);
     } else {
-      std::printf("%d Hz: a present came %.0f ms after the one before; steps %.1f a second\n", rate,
-                  m.longest_gap_ms, m.steps_per_second);
+      std::printf("%d Hz: a present came %.0f ms after the one before; steps %.1f a second\n", rate, m.longest_gap_ms,
+                  m.steps_per_second);
     }
   }
   // --limit-fps: no vsync, one step a frame of at least 16 ms.
