@@ -51,6 +51,7 @@ LateReader::LateReader()
       least(LATE_LEAST_MARGIN_US),
       made(0),
       odd(0),
+      held(0),
       missed(0) {}
 
 void LateReader::start(double refresh) {
@@ -71,6 +72,7 @@ void LateReader::forget() {
   least = LATE_LEAST_MARGIN_US;
   made = 0;
   odd = 0;
+  held = 0;
 }
 
 // The loop sleeps until the time asked, and may wake well after it.
@@ -179,9 +181,13 @@ void LateReader::note_frame(double start_us, double called_us, double presented_
   if (presented_us - aimed_at >= period / 2.0) {
     // Missed: widened at once, and not narrowed again to where it missed
     // until minutes of frames have made their refresh (else it would
-    // narrow back into the same miss every few seconds).
+    // narrow back into the same miss every few seconds). A miss with the
+    // lead already at its widest is one that reading late cannot help:
+    // the machine is too busy for it, and the frames read at once (which
+    // have the whole refresh) for a while.
     ++missed;
     made = 0;
+    if (lead_us() >= period * LATE_MOST_LEAD_SHARE || margin >= most) held = LATE_HOLD_FRAMES;
     least = std::min(most, std::max(least, margin * LATE_KEEP));
     margin = std::min(most, std::max(margin * LATE_WIDEN, least));
   } else if (++made >= LATE_NARROW_AFTER) {
@@ -195,6 +201,10 @@ double LateReader::next_start(double presented_us) {
   aimed = 0.0;
   asked = 0.0;
   if (!learnt_) return 0.0;
+  if (held > 0) {
+    --held;
+    return 0.0;
+  }
   // The steps count whole refreshes between the frames' starts: a start
   // moved by half a refresh or more would round into the wrong one. So a
   // frame begins at most LATE_MOST_LEAD_SHARE of a refresh before it, and

@@ -38,6 +38,8 @@ constexpr double LATE_LEAST_MARGIN_US = 500.0;
 constexpr double LATE_MOST_MARGIN_SHARE = 0.25;
 // A frame begins at most this share of a refresh before the refresh.
 constexpr double LATE_MOST_LEAD_SHARE = 0.45;
+// A miss at the widest lead: the frames read at once for this many frames.
+constexpr int LATE_HOLD_FRAMES = 600;
 // A miss widens the margin by this much at once; frames in a row that made
 // their refresh narrow it a step (and what it may narrow to).
 constexpr double LATE_WIDEN = 2.0;
@@ -102,5 +104,6 @@ class LateReader {
   double least;  // the margin does not narrow below this
   int made;      // late frames in a row that made their refresh
   int odd;       // late frames in a row whose presents were odd
+  int held;      // frames still to read at once after a hopeless miss
   long missed;   // late frames that missed theirs, since the start
 };

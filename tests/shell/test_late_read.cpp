@@ -248,6 +248,37 @@ TEST(LateRead, AMissWidensTheMarginAtOnceAndHitsNarrowItSlowly) {
   EXPECT_EQ(reader.misses(), 1);
 }
 
+// Misses that no margin helps (the lead already at its widest): the frames
+// read at once, with the whole refresh for their work, for a while, then
+// late again.
+TEST(LateRead, MissesAtTheWidestLeadReadAtOnceForAWhile) {
+  LateReader reader;
+  const double refresh = 1e6 / 60.0;
+  reader.start(refresh);
+  double t = 10 * refresh;
+  double next = 0.0;
+  int read_at_once = 0;
+  auto frame = [&](double work) {
+    const double start = next > 0.0 ? next : t;
+    const double presented = std::ceil((start + work) / refresh) * refresh;
+    reader.note_frame(start, start + work, presented, presented - start >= refresh / 2.0);
+    next = reader.next_start(presented);
+    if (next <= 0.0) ++read_at_once;
+    t = presented;
+  };
+  for (int i = 0; i < LATE_LEARN_FRAMES + 10; ++i) frame(400.0);
+  ASSERT_TRUE(reader.learnt());
+  read_at_once = 0;
+  // Frames that miss until the margin is at its widest, and one more.
+  for (int i = 0; i < 20 && read_at_once == 0; ++i) frame(reader.lead_us() + 500.0);
+  ASSERT_GT(read_at_once, 0) << "never held";
+  EXPECT_GE(reader.margin_us(), refresh * LATE_MOST_MARGIN_SHARE - 1e-6);
+  read_at_once = 0;
+  for (int i = 0; i < LATE_HOLD_FRAMES + 10; ++i) frame(400.0);
+  EXPECT_EQ(read_at_once, LATE_HOLD_FRAMES - 1);
+  EXPECT_GT(next, 0.0) << "late again after the hold";
+}
+
 // A busy machine: now and then a sleep wakes milliseconds late, or a frame
 // takes longer. The late reader misses a few refreshes while it learns the
 // margin, and after that none; the presses still mostly show at the end of
