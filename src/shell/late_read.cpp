@@ -202,7 +202,12 @@ double LateReader::next_start(double presented_us) {
   asked = 0.0;
   if (!learnt_) return 0.0;
   if (held > 0) {
-    --held;
+    // After the hold the margin starts afresh: the machine may be quiet
+    // again.
+    if (--held == 0) {
+      margin = LATE_START_MARGIN_US;
+      least = LATE_LEAST_MARGIN_US;
+    }
     return 0.0;
   }
   // The steps count whole refreshes between the frames' starts: a start

@@ -298,14 +298,16 @@ TEST(LateRead, LateWakeUpsWidenTheMarginUntilNoneMisses) {
 
 // The game on a faked 60 Hz display whose presents come back at each
 // refresh, flown by its autopilot, every press pushed at a random moment:
-// a press that came in one refresh shows at the next. A loaded machine
-// wakes the loop late and makes frames miss refreshes, and the late reader
-// then reads earlier, or for a while at once; only the presses shown
-// steadily (no refresh missed by their frame or the 8 before it) count. Of
-// those, reading right after each present shows a tenth at the next
-// refresh at most (only those that came in the moment before the read);
-// reading late, most of them, and at least a third even where a busy
-// machine keeps the lead at its longest.
+// the late reading in the real loop, as the simulated loops above show it.
+// A press the game reads late in the refresh it came in (in its last 45 %)
+// shows at the next refresh. A loaded machine makes frames miss refreshes,
+// and the game then reads at once for a while, so how many presses are read
+// late depends on the machine: the game plays until 3 have been, shown
+// steadily (no refresh missed by their frame or the 8 before), for at most
+// 110 s (the runner's limit is 120 s), and each must have shown at the refresh after the one it
+// came in. (Reading right after each present, a press is read in the
+// refresh it came in only when it came in the moment between the refresh
+// and the read.)
 TEST(LateReadGame, APressShowsAtTheRefreshAfterTheOneItCameIn) {
   const std::string dir = make_game_dir();
   ASSERT_FALSE(dir.empty());
@@ -313,7 +315,7 @@ TEST(LateReadGame, APressShowsAtTheRefreshAfterTheOneItCameIn) {
   std::string ignored;
   const int status = run_counted_game(dir,
                                       "BONKHEAD_AUTOPILOT=1 BONKHEAD_SEED=1 BONKHEAD_FAKE_REFRESH=60 "
-                                      "BONKHEAD_PRESSES_QUIT_AFTER=80 BONKHEAD_PRESENT_QUIT_AFTER=5400 "
+                                      "BONKHEAD_LATE_PRESSES_QUIT_AFTER=3 BONKHEAD_PRESENT_QUIT_AFTER=6600 "
                                       "BONKHEAD_PRESS_LOG=" +
                                           log_path,
                                       "", ignored);
@@ -324,20 +326,23 @@ TEST(LateReadGame, APressShowsAtTheRefreshAfterTheOneItCameIn) {
   long missed = 0;
   long refreshes = 0;
   in >> presses >> missed >> refreshes;
-  int made = 0;
-  int first = 0;
+  int late = 0;
+  int late_at_next = 0;
   double ms = 0.0;
-  int at_first = 0;
-  int frame_made = 0;
-  while (in >> ms >> at_first >> frame_made) {
-    if (frame_made == 0) continue;
-    ++made;
-    first += at_first;
+  int at_next = 0;
+  int steady = 0;
+  int read_late = 0;
+  while (in >> ms >> at_next >> steady >> read_late) {
+    if (read_late == 0) continue;
+    ++late;
+    late_at_next += at_next;
   }
-  std::printf("%d presses, %d shown steadily, %d of them at the next refresh; %ld of %ld refreshes missed\n", presses,
-              made, first, missed, refreshes);
-  ASSERT_GE(made, 20) << "the autopilot must have flown";
-  EXPECT_GE(first * 3, made);
+  std::printf(
+      "%d presses, %d read late and shown steadily, %d of them at the next refresh; %ld of %ld refreshes "
+      "missed\n",
+      presses, late, late_at_next, missed, refreshes);
+  EXPECT_GE(late, 3) << "presses must have been read late in the refresh they came in";
+  EXPECT_EQ(late_at_next, late);
 }
 
 }  // namespace

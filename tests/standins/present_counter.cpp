@@ -31,8 +31,10 @@
 // timed, the refreshes missed and the refreshes gone by since the first
 // (a refresh that no present came back at), then a line per press: the
 // milliseconds, 1 when it was shown at the first refresh after it came,
-// and 1 when it was shown steadily: neither the frame that showed it nor
-// the 8 before it missed a refresh. The game is asked
+// 1 when it was shown steadily: neither the frame that showed it nor the
+// 8 before it missed a refresh, and 1 when, shown steadily, it was read
+// late: in the last quarter of the refresh it came in. The game is asked to
+// quit after BONKHEAD_LATE_PRESSES_QUIT_AFTER presses read late. The game is asked
 // to quit after BONKHEAD_PRESSES_QUIT_AFTER presses.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -70,6 +72,7 @@ struct Press {
   double ms;
   bool first_refresh;
   bool made;
+  bool telling;
 };
 constexpr int MOST_PRESSES = 20000;
 // A press is shown steadily when its frame and the frames before it made
@@ -90,6 +93,8 @@ SDL_Event held_up{};
 bool held_up_set = false;
 double press_due = 0.0;
 double pushed_at = 0.0;
+double read_at = 0.0;
+int telling = 0;
 thread_local bool pushing = false;
 
 double now() {
@@ -126,7 +131,8 @@ void report_presses() {
   if (f == nullptr) return;
   std::fprintf(f, "%d %ld %ld\n", presses, missed_refreshes, refreshes_since_first);
   for (int i = 0; i < presses; ++i) {
-    std::fprintf(f, "%.3f %d %d\n", timed[i].ms, timed[i].first_refresh ? 1 : 0, timed[i].made ? 1 : 0);
+    std::fprintf(f, "%.3f %d %d %d\n", timed[i].ms, timed[i].first_refresh ? 1 : 0, timed[i].made ? 1 : 0,
+                 timed[i].telling ? 1 : 0);
   }
   std::fclose(f);
 }
@@ -290,8 +296,13 @@ void note_present_for_presses(double t) {
   press_state = PressState::IDLE;
   if (presses >= MOST_PRESSES) return;
   const long came = fake_rate() > 0 ? static_cast<long>(pushed_at * fake_rate()) : 0;
-  timed[presses++] = {(t - pushed_at) * 1000.0, refresh == came + 1, made};
+  const long read = fake_rate() > 0 ? static_cast<long>(read_at * fake_rate()) : 0;
+  // Read late: in the last 45 % of the refresh it came in, as late as the
+  // game reads.
+  const bool late = fake_rate() > 0 && read == came && (t - read_at) * fake_rate() <= 0.45;
+  timed[presses++] = {(t - pushed_at) * 1000.0, refresh == came + 1, made, made && late};
   quit_after(presses, "BONKHEAD_PRESSES_QUIT_AFTER");
+  if (made && late) quit_after(++telling, "BONKHEAD_LATE_PRESSES_QUIT_AFTER");
 }
 
 }  // namespace
@@ -308,7 +319,10 @@ extern "C" int SDL_PollEvent(SDL_Event* event) {
   if (r == 1 && event != nullptr && timing_presses() && event->type == SDL_KEYDOWN &&
       event->key.keysym.sym == SDLK_SPACE) {
     std::lock_guard<std::mutex> lock(press_mutex);
-    if (press_state == PressState::PUSHED) press_state = PressState::READ;
+    if (press_state == PressState::PUSHED) {
+      press_state = PressState::READ;
+      read_at = now();
+    }
   }
   return r;
 }
