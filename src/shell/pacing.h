@@ -4,7 +4,9 @@
 //
 // The loop draws every refresh (vsync on). On a display at 59 to 61 Hz, of
 // unknown rate, or with --limit-fps, every frame is one step, as the game
-// was first built, and every frame lasts at least the 16 ms frame budget.
+// was first built, and every frame lasts at least the 16 ms frame budget
+// (with vsync counted from where the frame before was let end, so that
+// sleeps that wake late do not add up).
 // On any other display the pacer counts the refreshes that went by and
 // takes a step for every 60th of a second of them; at 120, 180 or 240 Hz
 // that is a step every 2, 3 or 4 refreshes, at 144 Hz every 2 or 3.
@@ -103,7 +105,7 @@ class FramePacer {
   // Start and present of the previous frame handed to frame_end; 0 for none.
   double prev_start_us;
   double prev_presented_us;
-  double budget_end_us;  // where the last frame of one step was let end
+  double budget_end_us;  // where the last frame was let end, for the budget
   double pending_us;     // clock time not yet counted as whole refreshes
   double credit;         // counted refreshes not yet spent on steps, times 60
   // Refreshes counted, and the time they took, on this display (a rest's
