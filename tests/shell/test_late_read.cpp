@@ -69,9 +69,9 @@ LoopRun run(const Display& d, double seconds, FramePacer* outer = nullptr, doubl
         if (last_step_refresh >= 0) r.refreshes_per_step.push_back(static_cast<int>(shown_refresh - last_step_refresh));
         last_step_refresh = shown_refresh;
       }
-      // Late in its refresh: the frame began in the refresh it was shown at
-      // the end of.
-      if (d.waits && std::floor(start / refresh) + 1 == static_cast<double>(shown_refresh)) ++r.late_frames;
+      // Late in its refresh: begun less than half a refresh before the
+      // refresh it was shown at.
+      if (d.waits && shown - start < refresh / 2.0) ++r.late_frames;
     }
     for (; next_press <= start; next_press += 370.0) {
       if (next_press < settle) continue;
