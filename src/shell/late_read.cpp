@@ -187,7 +187,10 @@ void LateReader::note_frame(double start_us, double called_us, double presented_
     // have the whole refresh) for a while.
     ++missed;
     made = 0;
-    if (lead_us() >= period * LATE_MOST_LEAD_SHARE || margin >= most) held = LATE_HOLD_FRAMES;
+    // (A frame that took a whole refresh would have missed anyway.)
+    const bool widest = aimed_at - began <= period * LATE_MOST_LEAD_SHARE + 1.0 &&
+                        aimed_at - began >= period * LATE_MOST_LEAD_SHARE - 1.0;
+    if ((widest || margin >= most) && called_us - began < period) held = LATE_HOLD_FRAMES;
     least = std::min(most, std::max(least, margin * LATE_KEEP));
     margin = std::min(most, std::max(margin * LATE_WIDEN, least));
   } else if (++made >= LATE_NARROW_AFTER) {
@@ -202,12 +205,7 @@ double LateReader::next_start(double presented_us) {
   asked = 0.0;
   if (!learnt_) return 0.0;
   if (held > 0) {
-    // After the hold the margin starts afresh: the machine may be quiet
-    // again.
-    if (--held == 0) {
-      margin = LATE_START_MARGIN_US;
-      least = LATE_LEAST_MARGIN_US;
-    }
+    --held;
     return 0.0;
   }
   // The steps count whole refreshes between the frames' starts: a start
