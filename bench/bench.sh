@@ -6,8 +6,9 @@
 # frames a second, CPU time per frame, resident memory, and the ratios of
 # the game's share and time per frame to the one-blend floor's of the same
 # size (the same at 60 frames a second; the second holds when a busy
-# machine drops frames), and the memory over the clear floor's. A tool,
-# not a test: no case fails.
+# machine drops frames), and the memory over the clear floor's. Then the
+# press-to-present latency and the share of missed refreshes
+# (bench/latency.sh). A tool, not a test: no case fails.
 # Usage: bench.sh BUILD_DIR SOURCE_DIR
 # BENCH_ROUNDS (3), BENCH_SECONDS (5, each measure) and BENCH_WARMUP (2)
 # change the run's length; BENCH_SIZES ("1280x720 1920x1080") the sizes.
@@ -217,3 +218,11 @@ for size in "${SIZES[@]}"; do
       }'
   done
 done
+
+# Beside the frame cost, what a player feels: how soon a press shows, and
+# the refreshes no frame made, on a faked display whose vsync waits, in the
+# same Xvfb (bench/latency.sh; LATENCY_* change its runs).
+echo
+echo "Press to present, and refreshes missed, on a faked display whose presents come back at each refresh:"
+echo
+bash "$SRC/bench/latency.sh" "$BUILD" "$SRC"

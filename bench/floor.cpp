@@ -80,8 +80,9 @@ int main(int argc, char* argv[]) {
     SDL_SetRenderDrawColor(renderer, 153, 204, 255, 255);
     SDL_RenderClear(renderer);
     if (picture != nullptr) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    const double called = pacing_clock();
     SDL_RenderPresent(renderer);
-    sleep_until(pacer.frame_end(start, pacing_clock()));
+    sleep_until(pacer.frame_end(start, called, pacing_clock()));
   }
   gWindow = nullptr;
   if (picture != nullptr) SDL_DestroyTexture(picture);

@@ -70,11 +70,18 @@ int main(int argc, char* argv[]) {
     if (!rest_frame_needed()) continue;
     for (int step = gPacer.steps(start); step > 0; --step) update();
     render();
+    // The renderer may keep the draws until the present: they are run here,
+    // so the frame's cost up to the present call holds them.
+    SDL_RenderFlush(gRenderer);
+    const double called = pacing_clock();
     SDL_RenderPresent(gRenderer);
+    const double presented = pacing_clock();
     rest_drawn();
-    // Where vsync does not wait (some drivers accept it and never do), and
-    // with --limit-fps, where there is no vsync, the frame is stretched.
-    sleep_until(gPacer.frame_end(start, pacing_clock()));
+    // Where vsync waits, the next frame begins late in the coming refresh,
+    // so the press it reads shows at the end of that refresh. Where vsync
+    // does not wait (some drivers accept it and never do), and with
+    // --limit-fps, where there is no vsync, the frame is stretched.
+    sleep_until(gPacer.frame_end(start, called, presented));
   }
   rest_stop();
   close();

@@ -46,6 +46,7 @@ FramePacer::FramePacer()
     : rate(0),
       limited(false),
       refresh_us(0.0),
+      display_us(0.0),
       step_cost(STEPS_PER_SECOND),
       started(false),
       waits(true),
@@ -54,6 +55,9 @@ FramePacer::FramePacer()
       dropped_sum(0.0),
       next_dropped(0),
       last_us(0.0),
+      prev_start_us(0.0),
+      prev_presented_us(0.0),
+      budget_end_us(0.0),
       pending_us(0.0),
       credit(0.0),
       counted_refreshes(0.0),
@@ -71,19 +75,23 @@ void FramePacer::set_rate(int r) {
   const bool every_frame = limited || r <= 0 || snapped == STEPS_PER_SECOND;
   refresh_us = every_frame ? 0.0 : 1e6 / r;
   step_cost = every_frame ? STEPS_PER_SECOND : snapped;
-  waits = true;
+  display_us = limited || r <= 0 ? 0.0 : 1e6 / r;
+  late.start(display_us);
   // The rate measured so far belongs to the display left behind.
   counted_refreshes = 0.0;
   counted_us = 0.0;
   restart();
 }
 
+// A rest is a fresh start for the verdict too: the frames after it show
+// again whether vsync waits.
 void FramePacer::restart() {
   started = false;
-  misses = 0;
-  for (double& d : dropped) d = 0.0;
-  dropped_sum = 0.0;
-  next_dropped = 0;
+  judge(true);
+  late.forget();
+  prev_start_us = 0.0;
+  prev_presented_us = 0.0;
+  budget_end_us = 0.0;
   pending_us = 0.0;
   credit = 0.0;
   speed_credit = 0;
@@ -101,10 +109,36 @@ double FramePacer::measured_cost() const {
   return std::fabs(measured - rate) <= 1.0 ? measured : static_cast<double>(step_cost);
 }
 
+// Each verdict starts its window clean: the frames that led to the last one
+// do not count towards the next.
+void FramePacer::judge(bool vsync_waits) {
+  waits = vsync_waits;
+  misses = vsync_waits ? 0u : ~0u;
+  for (double& d : dropped) d = 0.0;
+  dropped_sum = 0.0;
+  next_dropped = 0;
+}
+
 void FramePacer::note_frame(bool waited) {
   misses = (misses << 1) | (waited ? 0u : 1u);
   static_assert(VSYNC_WINDOW == 32, "the window is the bits of `misses`");
-  if (popcount(misses) > VSYNC_MISSES) waits = false;
+  if (popcount(misses) > VSYNC_MISSES) judge(false);
+}
+
+// While vsync is judged not to wait, each frame is stretched, and a frame
+// shows a wait when its present came back on the grid of the one before
+// although it started off that grid, and not within half a refresh of its
+// start. A frame that started on the grid tells nothing: without vsync its
+// present lands there too (at 50 Hz a stretched frame lasts one refresh,
+// at 125 Hz two), so it is left out. More than VSYNC_MISSES of the last
+// VSYNC_WINDOW telling frames that show a wait mean vsync waits after all.
+void FramePacer::note_stretched_frame(double start_us, double presented_us, bool early) {
+  if (prev_presented_us <= 0.0 || off_refresh_grid(start_us - prev_start_us, refresh_us) <= 2.0 * REFRESH_GRID_US) {
+    return;
+  }
+  const bool waited = !early && off_refresh_grid(presented_us - prev_presented_us, refresh_us) <= REFRESH_GRID_US;
+  misses = (misses << 1) | (waited ? 0u : 1u);
+  if (VSYNC_WINDOW - popcount(misses) > VSYNC_MISSES) judge(true);
 }
 
 int FramePacer::steps(double now_us) {
@@ -128,7 +162,7 @@ int FramePacer::steps(double now_us) {
     dropped_sum += (x - refreshes) - dropped[next_dropped];
     dropped[next_dropped] = x - refreshes;
     next_dropped = (next_dropped + 1) % VSYNC_WINDOW;
-    if (std::fabs(dropped_sum) > DROPPED_LIMIT) waits = false;
+    if (std::fabs(dropped_sum) > DROPPED_LIMIT) judge(false);
   } else {
     pending_us += elapsed;
     refreshes = std::floor(pending_us / refresh_us + 0.5);
@@ -148,16 +182,46 @@ int FramePacer::steps(double now_us) {
   return due;
 }
 
+// For the late reader, at every rate, by the same rule: a present that
+// came back within half a refresh of its frame's start did not wait.
+bool FramePacer::waited_for_refresh(double start_us, double presented_us) const {
+  return display_us > 0.0 && presented_us - start_us >= display_us / 2.0;
+}
+
 // Every frame of one step lasts the frame budget. Elsewhere a present that
-// came back within half a refresh did not wait for one; once vsync is known
-// not to wait, every frame lasts the budget or a refresh.
-double FramePacer::frame_end(double start_us, double presented_us) {
+// came back within half a refresh did not wait for one; while vsync is
+// judged not to wait, every frame lasts the budget or a refresh. A frame
+// that began late in its refresh tells nothing that way (its present comes
+// back soon after it began, by design): the late reader judges it.
+double FramePacer::frame_end(double start_us, double called_us, double presented_us) {
   const double budget_us = gTPF * 1000.0;
-  if (one_step_per_frame()) return start_us + budget_us;
-  const bool early = presented_us - start_us < refresh_us / 2.0;
-  if (waits) note_frame(!early);
-  if (waits && !early) return presented_us;
-  return start_us + std::max(budget_us, refresh_us);
+  const bool read_late = late.is_late(start_us);
+  const bool waited = !read_late && waited_for_refresh(start_us, presented_us);
+  // --limit-fps stretches each frame from its own start. Elsewhere the
+  // budget counts from where the last frame was let end: a sleep that
+  // wakes late then shortens the next frame's wait instead of adding up,
+  // which on a display whose vsync waits would hold every frame's start
+  // ever later in its refresh until a frame missed it.
+  const double since = limited || budget_end_us <= 0.0 ? start_us : budget_end_us;
+  double end = limited ? since + budget_us : std::max(presented_us, since + budget_us);
+  budget_end_us = end;
+  if (!one_step_per_frame()) {
+    const bool early = presented_us - start_us < refresh_us / 2.0;
+    if (read_late) {
+      // judged by the late reader
+    } else if (waits) {
+      note_frame(!early);
+    } else {
+      note_stretched_frame(start_us, presented_us, early);
+    }
+    end = waits && (read_late || !early) ? presented_us : start_us + std::max(budget_us, refresh_us);
+  }
+  prev_start_us = start_us;
+  prev_presented_us = presented_us;
+  late.note_frame(start_us, called_us, presented_us, waited);
+  // Where vsync does not wait the frames keep to the budget, as ever.
+  if (!waits) return end;
+  return std::max(end, late.next_start(presented_us));
 }
 
 double pacing_clock() {

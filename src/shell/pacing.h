@@ -4,7 +4,9 @@
 //
 // The loop draws every refresh (vsync on). On a display at 59 to 61 Hz, of
 // unknown rate, or with --limit-fps, every frame is one step, as the game
-// was first built, and every frame lasts at least the 16 ms frame budget.
+// was first built, and every frame lasts at least the 16 ms frame budget
+// (with vsync counted from where the frame before was let end, so that
+// sleeps that wake late do not add up).
 // On any other display the pacer counts the refreshes that went by and
 // takes a step for every 60th of a second of them; at 120, 180 or 240 Hz
 // that is a step every 2, 3 or 4 refreshes, at 144 Hz every 2 or 3.
@@ -20,9 +22,17 @@
 // so a rate SDL rounded still gives 60 steps a second.
 //
 // Where vsync does not wait (the presents come back early, or the frames
-// keep falling between refreshes), the pacer says so for good: the steps
-// then keep to the clock, and every frame lasts at least the frame budget
-// or one refresh, whichever is longer.
+// keep falling between refreshes), the pacer says so: the steps then keep
+// to the clock, and every frame lasts at least the frame budget or one
+// refresh, whichever is longer. The verdict is not for good: a driver may
+// wait again (a window back from another screen, a compositor that came
+// back), so it is judged afresh after a rest, and it is taken back once the
+// stretched frames' presents show waits again (see frame_end).
+//
+// Where vsync waits and the rate is known, the frames begin late in each
+// refresh, just early enough to make it (late_read.h): the pacer hands the
+// late reader its verdict on each present and asks it when the next frame
+// begins. The steps are counted as ever, from the frames' starts.
 //
 // The game's speed (game_speed_percent) takes that share of the 60 steps
 // a second: at 80 % the pacer takes 48 steps a second, on any display, so
@@ -35,6 +45,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+
+#include "late_read.h"
 
 constexpr int STEPS_PER_SECOND = 60;
 // After a stall (a dragged window, a busy machine) the game takes at most
@@ -65,29 +77,42 @@ class FramePacer {
   // The steps to take in the frame that begins at `now_us` (microseconds
   // on any steady clock). The first frame takes one.
   int steps(double now_us);
-  // The frame that began at `start_us` has been presented at
-  // `presented_us`: the time before which the next frame must not begin
-  // (at or before `presented_us` when it may begin at once).
-  double frame_end(double start_us, double presented_us);
+  // The frame that began at `start_us` called the present at `called_us`
+  // and it came back at `presented_us`: the time before which the next
+  // frame must not begin (at or before `presented_us` when it may begin at
+  // once).
+  double frame_end(double start_us, double called_us, double presented_us);
+  const LateReader& late_reader() const { return late; }
 
  private:
   void note_frame(bool waited);
+  void note_stretched_frame(double start_us, double presented_us, bool early);
+  bool waited_for_refresh(double start_us, double presented_us) const;
+  void judge(bool vsync_waits);
   double measured_cost() const;
 
   int rate;
   bool limited;
   double refresh_us;  // one refresh; 0 when every frame is one step
-  int step_cost;      // refreshes are worth 60 each; a step costs this much
+  double display_us;  // one refresh of the display; 0 unknown or --limit-fps
+  LateReader late;
+  int step_cost;  // refreshes are worth 60 each; a step costs this much
   bool started;
-  bool waits;            // vsync waits for the refresh
-  std::uint32_t misses;  // the last frames, a bit each: set when it did not wait
+  bool waits;  // vsync waits for the refresh
+  // The last frames, a bit each: set when it did not wait. While vsync is
+  // judged not to wait, the last telling frames, set when they showed no wait.
+  std::uint32_t misses;
   // What rounding to whole refreshes dropped, for each of the last frames.
   double dropped[VSYNC_WINDOW];
   double dropped_sum;
   int next_dropped;
-  double last_us;     // start of the previous frame
-  double pending_us;  // clock time not yet counted as whole refreshes
-  double credit;      // counted refreshes not yet spent on steps, times 60
+  double last_us;  // start of the previous frame
+  // Start and present of the previous frame handed to frame_end; 0 for none.
+  double prev_start_us;
+  double prev_presented_us;
+  double budget_end_us;  // where the last frame was let end, for the budget
+  double pending_us;     // clock time not yet counted as whole refreshes
+  double credit;         // counted refreshes not yet spent on steps, times 60
   // Refreshes counted, and the time they took, on this display (a rest's
   // wait is not counted).
   double counted_refreshes;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ std::vector<int> steps_per_frame(int rate, double seconds, double jitter = 0.0, 
     const double off = (noise >> 16) % 1001 / 1000.0 * jitter * refresh;
     const double start = 1e6 + i * refresh + off;
     steps.push_back(pacer.steps(start));
-    pacer.frame_end(start, 1e6 + (i + 1) * refresh);
+    pacer.frame_end(start, start, 1e6 + (i + 1) * refresh);
   }
   return steps;
 }
@@ -206,7 +207,7 @@ Frames run_without_vsync(int rate, double work_us, double seconds, bool limited 
   while (t < seconds * 1e6) {
     f.steps += pacer.steps(t);
     const double presented = t + work_us;
-    const double next = std::max(presented, pacer.frame_end(t, presented));
+    const double next = std::max(presented, pacer.frame_end(t, presented, presented));
     f.lengths.push_back(next - t);
     t = next;
   }
@@ -240,6 +241,79 @@ TEST(Pacing, WithoutVsyncEveryFrameLastsTheBudgetOrARefresh) {
   EXPECT_EQ(limited.steps, static_cast<int>(limited.lengths.size()));
 }
 
+// A verdict that vsync does not wait is not for good. On a display whose
+// presents first come back early (a window on another screen, a compositor
+// starting) and then wait: the frames go back to one a refresh once the
+// waits show, or at once after a rest; the steps keep to 60 a second.
+TEST(Pacing, AVerdictThatVsyncDoesNotWaitIsRevisited) {
+  for (int rate : {75, 120, 144, 165, 240}) {
+    for (bool rest : {false, true}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz" << (rest ? ", a rest after the early presents" : ""));
+      FramePacer pacer;
+      pacer.start(rate, false);
+      const double refresh = 1e6 / rate;
+      const double work = 300.0;
+      double t = 0.0;
+      for (int i = 0; i < 40; ++i) {
+        pacer.steps(t);
+        const double presented = t + work;
+        t = std::max(presented, pacer.frame_end(t, presented, presented));
+      }
+      ASSERT_FALSE(pacer.vsync_waits()) << "40 early presents must have been seen";
+      if (rest) {
+        pacer.restart();
+        t += 1e6;
+      }
+      std::vector<double> lengths;
+      int steps = 0;
+      const double from = t;
+      for (int i = 0; i < 2000; ++i) {
+        steps += pacer.steps(t);
+        const double presented = std::ceil((t + work) / refresh) * refresh;
+        const double next = std::max(presented, pacer.frame_end(t, t + work, presented));
+        lengths.push_back(next - t);
+        t = next;
+      }
+      EXPECT_TRUE(pacer.vsync_waits());
+      // Within a second the frames come one a refresh again.
+      for (size_t i = static_cast<size_t>(rate); i < lengths.size(); ++i) {
+        ASSERT_LT(lengths[i], 16000.0) << i;
+      }
+      const double last_second = std::accumulate(lengths.end() - rate, lengths.end(), 0.0) / 1e6;
+      EXPECT_NEAR(last_second, 1.0, 0.01);
+      EXPECT_NEAR(steps / ((t - from) / 1e6), 60.0, 0.5);
+    }
+  }
+}
+
+// Near 60 Hz every frame waits at least the 16 ms budget. Counted from each
+// frame's own start, a sleep that wakes a little late every time (a busy
+// machine) adds up: each frame began later in its refresh than the one
+// before, until a heavy frame missed its refresh, again and again. Counted
+// from where the last frame was let end, the frames begin as their
+// presents come back, and none is missed.
+TEST(Pacing, LateWakeUpsDoNotDriftIntoMissedRefreshes) {
+  FramePacer pacer;
+  pacer.start(60, false);
+  const double refresh = 1e6 / 60.0;
+  const double work = 9000.0;  // too heavy to be read late
+  double t = refresh;
+  long last = 0;
+  int missed = 0;
+  for (int i = 0; i < 600; ++i) {
+    pacer.steps(t);
+    const double refreshed = std::ceil((t + work) / refresh) * refresh;
+    const long shown = std::lround(refreshed / refresh);
+    if (i > 0 && shown - last > 1) missed += static_cast<int>(shown - last - 1);
+    last = shown;
+    // Once, the present comes back 2 ms after its refresh.
+    const double presented = refreshed + (i == 10 ? 2000.0 : 0.0);
+    const double end = pacer.frame_end(t, t + work, presented);
+    t = end > presented ? end + 800.0 : presented;
+  }
+  EXPECT_EQ(missed, 0);
+}
+
 // A present that waited for its refresh is not held; a heavy frame that
 // waits for the refresh after the next is no sign that vsync does not wait.
 TEST(Pacing, VsyncThatWaitsIsNeverHeld) {
@@ -253,7 +327,7 @@ TEST(Pacing, VsyncThatWaitsIsNeverHeld) {
       pacer.steps(t);
       // Work of one and a half refreshes: the present waits for the second.
       const double presented = std::ceil((t + 1.5 * refresh) / refresh) * refresh;
-      ASSERT_LE(pacer.frame_end(t, presented), presented);
+      ASSERT_LE(pacer.frame_end(t, t + 1.5 * refresh, presented), presented);
       t = presented;
     }
     EXPECT_TRUE(pacer.vsync_waits());

@@ -30,6 +30,23 @@
 // With BONKHEAD_PRESENT_LIVE it also keeps the count, as one 64-bit number,
 // in that file while the program runs, for the frame-cost benchmark to read
 // (bench/bench.sh).
+//
+// With BONKHEAD_PRESS_LOG it times presses from the queue to the screen.
+// It starts the run by pressing space after 30 presents; from then on each
+// press of space that the game pushes (the autopilot's, BONKHEAD_AUTOPILOT)
+// is held back and pushed from another thread at a random moment within
+// the next refresh, as a player's press comes at any time; the pushes that
+// come while one is on its way are dropped. A press is timed from its push
+// to the return of the first present after the poll that took it, the
+// frame that shows its flap. At exit the file gets a line of the presses
+// timed, the refreshes missed and the refreshes gone by since the first
+// (a refresh that no present came back at), then a line per press: the
+// milliseconds, 1 when it was shown at the first refresh after it came,
+// 1 when it was shown steadily: neither the frame that showed it nor the
+// 8 before it missed a refresh, and 1 when, shown steadily, it was read
+// late: in the last quarter of the refresh it came in. The game is asked to
+// quit after BONKHEAD_LATE_PRESSES_QUIT_AFTER presses read late. The game is asked
+// to quit after BONKHEAD_PRESSES_QUIT_AFTER presses.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
@@ -38,9 +55,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -56,6 +77,36 @@ long presents_at_last_flap = 0;
 double longest_gap = 0.0;
 long refresh_at_first_flap = 0;
 long refresh_at_last_flap = 0;
+
+// The press timer: the held-back press, its push, and what was seen of it.
+struct Press {
+  double ms;
+  bool first_refresh;
+  bool made;
+  bool telling;
+};
+constexpr int MOST_PRESSES = 20000;
+// A press is shown steadily when its frame and the frames before it made
+// their refreshes.
+constexpr int STEADY_PRESENTS = 8;
+Press timed_presses[MOST_PRESSES];
+int presses = 0;
+long missed_refreshes = 0;
+long refreshes_since_first = 0;
+long last_refresh = -1;
+enum class PressState { IDLE, HELD, PUSHED, READ };
+// Never destroyed: the pushing thread may still wait on them at exit.
+std::mutex& press_mutex = *new std::mutex;
+std::condition_variable& press_wake = *new std::condition_variable;
+PressState press_state = PressState::IDLE;
+SDL_Event held_down{};
+SDL_Event held_up{};
+bool held_up_set = false;
+double press_due = 0.0;
+double pushed_at = 0.0;
+double read_at = 0.0;
+int telling = 0;
+thread_local bool pushing = false;
 
 double now() {
   timespec ts{};
@@ -81,8 +132,27 @@ volatile long long* live_count() {
 
 void write_timed_log();
 
+bool timing_presses() {
+  static const bool on = std::getenv("BONKHEAD_PRESS_LOG") != nullptr;
+  return on;
+}
+
+void report_presses() {
+  const char* path = std::getenv("BONKHEAD_PRESS_LOG");
+  if (path == nullptr) return;
+  FILE* f = std::fopen(path, "w");
+  if (f == nullptr) return;
+  std::fprintf(f, "%d %ld %ld\n", presses, missed_refreshes, refreshes_since_first);
+  for (int i = 0; i < presses; ++i) {
+    std::fprintf(f, "%.3f %d %d %d\n", timed_presses[i].ms, timed_presses[i].first_refresh ? 1 : 0,
+                 timed_presses[i].made ? 1 : 0, timed_presses[i].telling ? 1 : 0);
+  }
+  std::fclose(f);
+}
+
 __attribute__((destructor)) void report() {
   write_timed_log();
+  report_presses();
   const char* path = std::getenv("BONKHEAD_PRESENT_LOG");
   if (path == nullptr) return;
   FILE* f = std::fopen(path, "w");
@@ -119,8 +189,8 @@ void stall_ms(const char* variable) {
 }
 
 // Sleeps to the next refresh of the faked display, counted from 0 on the
-// monotonic clock.
-void wait_for_refresh(int rate) {
+// monotonic clock; returns its time.
+double wait_for_refresh(int rate) {
   const double period = 1.0 / rate;
   const double next = (static_cast<long>(now() / period) + 1) * period;
   timespec until{};
@@ -128,6 +198,7 @@ void wait_for_refresh(int rate) {
   until.tv_nsec = static_cast<long>((next - static_cast<double>(until.tv_sec)) * 1e9);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
   }
+  return next;
 }
 
 void quit_after(long count, const char* variable) {
@@ -261,7 +332,116 @@ void time_frames(SDL_Renderer* renderer) {
   if (timing == Timing::IDLE && ++presents_since_act >= 10) act(renderer);
 }
 
+int real_push(SDL_Event* event) {
+  using Push = int (*)(SDL_Event*);
+  static Push real = real_function<Push>("SDL_PushEvent");
+  pushing = true;
+  const int r = real(event);
+  pushing = false;
+  return r;
+}
+
+bool is_space(const SDL_Event& e) {
+  return (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_SPACE;
+}
+
+void push_space_now(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = SDLK_SPACE;
+  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  real_push(&e);
+}
+
+void sleep_to(double t) {
+  timespec until{};
+  until.tv_sec = static_cast<time_t>(t);
+  until.tv_nsec = static_cast<long>((t - static_cast<double>(until.tv_sec)) * 1e9);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+  }
+}
+
+// Pushes each held press at its moment; runs for the program's life.
+void pusher() {
+  std::unique_lock<std::mutex> lock(press_mutex);
+  for (;;) {
+    press_wake.wait(lock, [] { return press_state == PressState::HELD; });
+    const double due = press_due;
+    lock.unlock();
+    sleep_to(due);
+    lock.lock();
+    pushed_at = now();
+    press_state = PressState::PUSHED;
+    SDL_Event down = held_down;
+    SDL_Event up = held_up;
+    const bool with_up = held_up_set;
+    lock.unlock();
+    real_push(&down);
+    if (with_up) real_push(&up);
+    lock.lock();
+  }
+}
+
+// Holds back a press of space the game pushed; true when it was taken.
+bool hold_press(const SDL_Event& e) {
+  static std::mt19937 random(12345u);
+  static std::once_flag started;
+  std::call_once(started, [] { std::thread(pusher).detach(); });
+  std::lock_guard<std::mutex> lock(press_mutex);
+  if (e.type == SDL_KEYUP) {
+    if (press_state == PressState::HELD && !held_up_set) {
+      held_up = e;
+      held_up_set = true;
+    }
+    return true;
+  }
+  if (press_state != PressState::IDLE) return true;
+  const double period = 1.0 / (fake_rate() > 0 ? fake_rate() : 60);
+  held_down = e;
+  held_up_set = false;
+  press_due = now() + std::uniform_real_distribution<double>(0.0, period)(random);
+  press_state = PressState::HELD;
+  press_wake.notify_one();
+  return true;
+}
+
+// At each present that came back: the refreshes missed, and the press shown.
+void note_present_for_presses(double t) {
+  if (presents == 30) {
+    push_space_now(SDL_KEYDOWN);
+    push_space_now(SDL_KEYUP);
+  }
+  const long refresh = fake_rate() > 0 ? std::lround(t * fake_rate()) : 0;  // t is a refresh
+  // Presents in a row, up to this one, that made their refresh.
+  static int made_in_a_row = 0;
+  made_in_a_row = last_refresh < 0 || refresh - last_refresh <= 1 ? made_in_a_row + 1 : 0;
+  const bool made = made_in_a_row > STEADY_PRESENTS;
+  if (presses > 0 && last_refresh >= 0) {
+    refreshes_since_first += refresh - last_refresh;
+    if (refresh - last_refresh > 1) missed_refreshes += refresh - last_refresh - 1;
+  }
+  last_refresh = refresh;
+  std::lock_guard<std::mutex> lock(press_mutex);
+  if (press_state != PressState::READ) return;
+  press_state = PressState::IDLE;
+  if (presses >= MOST_PRESSES) return;
+  const long came = fake_rate() > 0 ? static_cast<long>(pushed_at * fake_rate()) : 0;
+  const long read = fake_rate() > 0 ? static_cast<long>(read_at * fake_rate()) : 0;
+  // Read late: in the last 45 % of the refresh it came in, as late as the
+  // game reads.
+  const bool late = fake_rate() > 0 && read == came && (t - read_at) * fake_rate() <= 0.45;
+  timed_presses[presses++] = {(t - pushed_at) * 1000.0, refresh == came + 1, made, made && late};
+  quit_after(presses, "BONKHEAD_PRESSES_QUIT_AFTER");
+  if (made && late) quit_after(++telling, "BONKHEAD_LATE_PRESSES_QUIT_AFTER");
+}
+
 }  // namespace
+
+extern "C" int SDL_PushEvent(SDL_Event* event) {
+  if (timing_presses() && !pushing && event != nullptr && is_space(*event) && hold_press(*event)) return 1;
+  return real_push(event);
+}
 
 extern "C" int SDL_PollEvent(SDL_Event* event) {
   using Poll = int (*)(SDL_Event*);
@@ -271,7 +451,16 @@ extern "C" int SDL_PollEvent(SDL_Event* event) {
     timed_start = now();
     timed_cpu_start = thread_cpu();
   }
-  return real(event);
+  const int r = real(event);
+  if (r == 1 && event != nullptr && timing_presses() && event->type == SDL_KEYDOWN &&
+      event->key.keysym.sym == SDLK_SPACE) {
+    std::lock_guard<std::mutex> lock(press_mutex);
+    if (press_state == PressState::PUSHED) {
+      press_state = PressState::READ;
+      read_at = now();
+    }
+  }
+  return r;
 }
 
 // The frame's clear of the window itself is its sky.
@@ -324,11 +513,15 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   using Present = void (*)(SDL_Renderer*);
   static Present real = real_function<Present>("SDL_RenderPresent");
   if (real != nullptr) real(renderer);
-  if (vsync && fake_rate() > 0 && vsync_waits()) wait_for_refresh(fake_rate());
+  const bool waits = vsync && fake_rate() > 0 && vsync_waits();
+  const double refresh = waits ? wait_for_refresh(fake_rate()) : 0.0;
   const double t = now();
   if (presents == 0) first_at = t;
   if (flaps > 0 && presents > 0 && t - last_at > longest_gap) longest_gap = t - last_at;
   last_at = t;
+  // The frame is on screen from its refresh on, however late this thread
+  // woke after it.
+  if (timing_presses()) note_present_for_presses(waits ? refresh : t);
   ++presents;
   if (volatile long long* live = live_count()) *live = presents;
   quit_after(presents, "BONKHEAD_PRESENT_QUIT_AFTER");
