@@ -27,7 +27,6 @@
 #include "stars.h"
 #include "texture.h"
 #include "util.h"
-#include "watch.h"
 
 namespace {
 
@@ -75,7 +74,6 @@ void close() {
   delete_object(gKeysTextShadow);
   delete_object(gBestText);
   free_pause_sign();
-  watch_end(false);
   free_records_screen();
   free_options_screen();
   kill_objects();

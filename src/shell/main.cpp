@@ -84,6 +84,9 @@ int main(int argc, char* argv[]) {
     sleep_until(gPacer.frame_end(start, called, presented));
   }
   rest_stop();
+  // A replay being watched ends first: the run it put aside is the one the
+  // quit's save and the shutdown meet.
+  clear_run();
   close();
   return 0;
 }
