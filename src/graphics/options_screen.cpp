@@ -47,13 +47,7 @@ SDL_Rect options_screen_box() { return layout().box; }
 
 void render_options_screen() {
   const Layout l = layout();
-  if (l.box.w <= 0 || l.box.h <= 0) return;
-  render_sign_box(l.box);
-  const int pad = scaled(l.pad, l.scale);
-  const int tw = scaled(title->get_width(), l.scale);
-  const int th = scaled(title->get_height(), l.scale);
-  title->render(l.box.x + (l.box.w - tw) / 2, l.box.y + pad, tw, th, nullptr);
-  list.render(l.box.x + pad, l.box.y + 2 * pad + th, l.scale, l.box.w - 2 * pad);
+  render_sign(l.box, l.scale, l.pad, title, list);
 }
 
 // Made again only where they were made: a screen never opened stays

@@ -85,15 +85,19 @@ void render_sign_box(const SDL_Rect& box) {
   fill(box, BOX_ALPHA);
 }
 
+void render_sign(const SDL_Rect& box, double scale, int pad, Texture* title, MenuList& list) {
+  if (box.w <= 0 || box.h <= 0) return;
+  render_sign_box(box);
+  const int p = scaled(pad, scale);
+  const int tw = scaled(title->get_width(), scale);
+  const int th = scaled(title->get_height(), scale);
+  title->render(box.x + (box.w - tw) / 2, box.y + p, tw, th, nullptr);
+  list.render(box.x + p, box.y + 2 * p + th, scale, box.w - 2 * p);
+}
+
 void render_pause_sign() {
   const SignLayout l = sign_layout();
-  if (l.box.w <= 0 || l.box.h <= 0) return;
-  render_sign_box(l.box);
-  const int pad = scaled(l.pad, l.scale);
-  const int tw = scaled(title->get_width(), l.scale);
-  const int th = scaled(title->get_height(), l.scale);
-  title->render(l.box.x + (l.box.w - tw) / 2, l.box.y + pad, tw, th, nullptr);
-  menu.render(l.box.x + pad, l.box.y + 2 * pad + th, l.scale, l.box.w - 2 * pad);
+  render_sign(l.box, l.scale, l.pad, title, menu);
 }
 
 void remake_pause_sign() {

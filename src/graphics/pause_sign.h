@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 class MenuList;
+class Texture;
 
 // The pause menu's items, in their order.
 enum PauseItem { PAUSE_RESUME, PAUSE_NEW_RUN, PAUSE_OPTIONS, PAUSE_QUIT, PAUSE_ITEM_COUNT };
@@ -32,3 +33,6 @@ struct SignPlace {
 SignPlace place_sign(int w, int h, int pad);
 // The dimmed scene, and the dark box on it.
 void render_sign_box(const SDL_Rect& box);
+// A sign as both screens draw it: the box, its title centred at the top
+// and the list under it, `pad` of room around them, all at `scale`.
+void render_sign(const SDL_Rect& box, double scale, int pad, Texture* title, MenuList& list);
