@@ -232,12 +232,27 @@ def main():
     with tempfile.TemporaryDirectory(prefix="bonkhead-shots-") as work:
         game = Game(binary, work)
         try:
+            # The title with its best score, and the options screen over it.
+            time.sleep(1.5)
+            save(game.grab(), os.path.join(out, "title.png"))
+            game.key("o")
+            time.sleep(0.6)
+            save(game.grab(), os.path.join(out, "options.png"))
+            game.key("Escape")
+            time.sleep(0.4)
             game.key("space")  # leave the intro
             for sky in ("day", "night"):
                 save(play_shot(game, sky), os.path.join(out, f"{sky}.png"))
             # Hands off: the face falls, and the panel slides down and settles.
             time.sleep(4)
             save(game.grab(), os.path.join(out, "game-over.png"))
+            # A new run, paused at once: the pause menu.
+            game.key("r")
+            game.key("space")
+            time.sleep(0.3)
+            game.key("p")
+            time.sleep(0.6)
+            save(game.grab(), os.path.join(out, "pause-menu.png"))
         finally:
             game.close()
 
