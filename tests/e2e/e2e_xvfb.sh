@@ -203,6 +203,7 @@ kill -0 "$GAME_PID" 2>/dev/null || fail "Escape while paused quit"
 # Paused again, the pause menu's "Quit", picked with Up (round from
 # "Resume") and Enter, quits.
 key p
+sleep 0.5  # the pause's first frame is drawn before the shots compare
 expect_paused menu "after P"
 key Up
 key Return
