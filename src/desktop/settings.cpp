@@ -11,6 +11,7 @@
 #include "pacing.h"
 #include "paths.h"
 #include "saver.h"
+#include "text_lines.h"
 #include "util.h"
 
 namespace {
@@ -228,25 +229,6 @@ bool parse_line(const std::string& raw, Settings& s) {
   return f == nullptr || f->parse(value, s);
 }
 
-// The lines of `text`, each with its own line end ("\n", "\r\n", or none
-// for a last line without one).
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(start, end - start));
-    start = end;
-  }
-  return lines;
-}
-
-size_t line_end_size(const std::string& line) {
-  if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) return 2;
-  return !line.empty() && line.back() == '\n' ? 1 : 0;
-}
-
 // What a save found under the lock.
 enum class Saved { OK, FAILED, GARBLED };
 
@@ -312,15 +294,9 @@ bool operator==(const Settings& a, const Settings& b) { return changed_settings(
 bool parse_settings(const std::string& text, Settings& out, int& bad_line) {
   Settings s;
   int number = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& raw : lines_of(text)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!parse_line(line, s)) {
+    if (!parse_line(line_body(raw), s)) {
       bad_line = number;
       return false;
     }

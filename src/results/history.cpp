@@ -11,6 +11,7 @@
 #include "note.h"
 #include "paths.h"
 #include "saver.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -118,16 +119,11 @@ bool parse_history(const std::string& text, History& out, std::string& why) {
   History h;
   bool format_seen = false;
   int number = 0;
-  size_t start = 0;
   std::vector<long long> v;
   std::vector<std::string> words;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& raw : lines_of(text)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string line = line_body(raw);
     if (line.empty() || line[0] == '#') continue;
     const size_t eq = line.find(" = ");
     const std::string at = " (line " + std::to_string(number) + ")";
