@@ -10,18 +10,7 @@ set -euo pipefail
 . "$(dirname "$0")/game_window.sh"
 
 source_game_frame "$1" "$2"
-rm -f "$WORK/data/bh.dat" "$WORK/data/prefs.cfg"
-OPENBOX_PID=""
-stop_all() {
-  [ -n "$OPENBOX_PID" ] && kill "$OPENBOX_PID" 2>/dev/null || true
-  cleanup
-}
-trap stop_all EXIT
-openbox --sm-disable >"$WORK/openbox.txt" 2>&1 &
-OPENBOX_PID=$!
-# The game's window must meet a window manager that is already running.
-for _ in $(seq 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$WORK/openbox.txt")"
+start_openbox
 
 cd "$WORK"
 # A fixed seed: the same course every time, which the autopilot flies.

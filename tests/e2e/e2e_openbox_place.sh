@@ -10,16 +10,7 @@ set -euo pipefail
 
 SCREEN=2560x1440 source_game_frame "$1" "$2"
 PREFS=$WORK/data/prefs.cfg
-OPENBOX_PID=""
-stop_all() {
-  [ -n "$OPENBOX_PID" ] && kill "$OPENBOX_PID" 2>/dev/null || true
-  cleanup
-}
-trap stop_all EXIT
-openbox --sm-disable >"$WORK/openbox.txt" 2>&1 &
-OPENBOX_PID=$!
-for _ in $(seq 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$WORK/openbox.txt")"
+start_openbox
 cd "$WORK"
 
 # The inside of the window, as WxH+X+Y on the screen.

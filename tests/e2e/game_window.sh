@@ -29,8 +29,10 @@ game_window() {
 # scratch folder) and the PIDs it starts, and traps cleanup on exit.
 XVFB_PID=""
 GAME_PID=""
+OPENBOX_PID=""
 
 cleanup() {
+  [ -n "$OPENBOX_PID" ] && kill "$OPENBOX_PID" 2>/dev/null || true
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
@@ -55,6 +57,15 @@ start_xvfb() {
   [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.txt")"
   export DISPLAY=":$(head -n1 "$WORK/display")"
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$WORK/xvfb.txt")"
+}
+
+# openbox on $DISPLAY, running before it returns: the game's window must
+# meet a window manager that is already there. Stopped by cleanup.
+start_openbox() {
+  openbox --sm-disable >"$WORK/openbox.txt" 2>&1 &
+  OPENBOX_PID=$!
+  for _ in $(seq 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$WORK/openbox.txt")"
 }
 
 # The frame of a script that plays the source-tree game: BIN and SRC from
