@@ -12,22 +12,8 @@
 
 namespace {
 
-class Pads : public ObjectTest {
+class Pads : public PadTest {
  protected:
-  void SetUp() override {
-    // A hidden test window never has the focus, without which SDL drops
-    // joystick input; a real window has it while the player plays.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ObjectTest::SetUp();
-    if (HasFatalFailure()) return;
-    srand(7);
-    ASSERT_TRUE(load_objects());
-  }
-
-  void TearDown() override {
-    ObjectTest::TearDown();
-    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
-  }
 
   // Plugs in a virtual pad; returns its instance id. SDL knows a virtual
   // pad of the game-controller type as a game controller, its buttons in

@@ -42,15 +42,7 @@ class BestReplay : public ObjectTest {
   // A run that starts with a press, scores `points` and dies; then the
   // saves reach the disk.
   static void run_of(int points) {
-    push_key(SDL_KEYUP, SDLK_r);
-    run_frame();
-    push_key(SDL_KEYDOWN, SDLK_SPACE);
-    run_frame();
-    push_key(SDL_KEYUP, SDLK_SPACE);
-    run_frame();
-    for (int i = 0; i < points; ++i) gHud->score();
-    gFace->kill();
-    run_frame();
+    play_a_run_of(points);
     saver_finish();
   }
 

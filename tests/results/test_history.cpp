@@ -134,17 +134,7 @@ TEST_F(HistoryInGame, EachRunThatEndsIsKeptAndShownOnTheRecords) {
   EXPECT_STREQ(records_line(3), "No runs played yet");
   currentScreen = SCREEN_MAIN;
   clear_run();
-  for (int points : {12, 3}) {
-    push_key(SDL_KEYUP, SDLK_r);  // a new run, waiting for its first press
-    run_frame();
-    push_key(SDL_KEYDOWN, SDLK_SPACE);  // the run's start
-    run_frame();
-    push_key(SDL_KEYUP, SDLK_SPACE);
-    run_frame();
-    for (int i = 0; i < points; ++i) gHud->score();
-    gFace->kill();
-    run_frame();
-  }
+  for (int points : {12, 3}) play_a_run_of(points);
   saver_finish();
   History file;
   std::string why;

@@ -73,16 +73,11 @@ void push_motion(int x, int y) {
 
 SDL_Point middle(const SDL_Rect& r) { return SDL_Point{r.x + r.w / 2, r.y + r.h / 2}; }
 
-class Menus : public ObjectTest {
+class Menus : public PadTest {
  public:
   void SetUp() override {
-    // A hidden test window never has the focus, without which SDL drops
-    // joystick input.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ObjectTest::SetUp();
+    PadTest::SetUp();
     if (HasFatalFailure()) return;
-    srand(7);
-    ASSERT_TRUE(load_objects());
     run_frame();
   }
 
@@ -90,8 +85,7 @@ class Menus : public ObjectTest {
     if (pad_ >= 0) unplug_pad(pad_);
     run_frame();
     saver_finish();
-    ObjectTest::TearDown();
-    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    PadTest::TearDown();
   }
 
   void pad() {

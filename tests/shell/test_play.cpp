@@ -40,14 +40,7 @@ class Play : public ObjectTest {
 
   static void fly(int frames) {
     for (int i = 0; i < frames; ++i) {
-      int aim = bHeight / 2 + 40;
-      for (const PipeStruct& p : gPipes->get_pairs()) {
-        if (p.top.x + p.top.w > gFace->get_pos_x()) {
-          aim = p.bottom.y - 8;
-          break;
-        }
-      }
-      const bool flap = gFace->get_lift() >= 0 && gFace->get_pos_y() + gFace->get_height() + gFace->get_lift() > aim;
+      const bool flap = flap_for_next_gap();
       if (flap) push_key(SDL_KEYDOWN, SDLK_SPACE);
       step_frame();
       if (flap) push_key(SDL_KEYUP, SDLK_SPACE);

@@ -46,14 +46,7 @@ std::uint32_t play_through(const Replay& r) {
 // through the queue, on frames of 1 to 3 steps (a fast display's).
 void fly(int frames, int& frame_no) {
   for (int i = 0; i < frames && gFace->is_alive(); ++i, ++frame_no) {
-    int aim = bHeight / 2 + 40;
-    for (const PipeStruct& p : gPipes->get_pairs()) {
-      if (p.top.x + p.top.w > gFace->get_pos_x()) {
-        aim = p.bottom.y - 8;
-        break;
-      }
-    }
-    const bool flap = gFace->get_lift() >= 0 && gFace->get_pos_y() + gFace->get_height() + gFace->get_lift() > aim;
+    const bool flap = flap_for_next_gap();
     if (flap) push_key(SDL_KEYDOWN, SDLK_SPACE);
     step_frame(1 + frame_no % 3);
     if (flap) push_key(SDL_KEYUP, SDLK_SPACE);

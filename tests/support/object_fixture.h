@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "close.h"
+#include "face.h"
 #include "hud.h"
 #include "load.h"
+#include "pipes.h"
 #include "support.h"
 #include "texture.h"
 #include "util.h"
@@ -42,6 +44,52 @@ class ObjectTest : public InGameDir<> {
 
   std::string start_output_;
 };
+
+// An object test with pads: their events count though the hidden test
+// window never has the focus (without which SDL drops joystick input; a
+// real window has it while the player plays), and the objects made.
+class PadTest : public ObjectTest {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ObjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    srand(7);
+    ASSERT_TRUE(load_objects());
+  }
+
+  void TearDown() override {
+    ObjectTest::TearDown();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+  }
+};
+
+// Whether the face is to flap now to keep level with the gap of the next
+// pair ahead of it (or mid-sky before any): how the tests fly a run.
+inline bool flap_for_next_gap() {
+  int aim = bHeight / 2 + 40;
+  for (const PipeStruct& p : gPipes->get_pairs()) {
+    if (p.top.x + p.top.w > gFace->get_pos_x()) {
+      aim = p.bottom.y - 8;
+      break;
+    }
+  }
+  return gFace->get_lift() >= 0 && gFace->get_pos_y() + gFace->get_height() + gFace->get_lift() > aim;
+}
+
+// A run from the panel or a live run: R, the first press that starts it,
+// `points` scored and the face killed, over a few frames.
+inline void play_a_run_of(int points) {
+  push_key(SDL_KEYUP, SDLK_r);  // a new run, waiting for its first press
+  run_frame();
+  push_key(SDL_KEYDOWN, SDLK_SPACE);  // the run's start
+  run_frame();
+  push_key(SDL_KEYUP, SDLK_SPACE);
+  run_frame();
+  for (int i = 0; i < points; ++i) gHud->score();
+  gFace->kill();
+  run_frame();
+}
 
 // One press and release of the space key, spread over two frames.
 inline void tap_space_frames() {
