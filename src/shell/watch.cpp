@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "close.h"
 #include "file_writer.h"
@@ -36,23 +37,23 @@ struct PutAside {
 PutAside aside;
 bool watching = false;
 
-template <typename T>
-T* take(T*& global) {
-  T* object = global;
-  global = nullptr;
-  return object;
+// The nine objects change places with those put aside: with none aside,
+// the game's go aside and it has none; with none in the game (killed),
+// those aside come back.
+void swap_objects() {
+  std::swap(aside.face, gFace);
+  std::swap(aside.pipes, gPipes);
+  std::swap(aside.ground, gGround);
+  std::swap(aside.hud, gHud);
+  std::swap(aside.menu, gMenu);
+  std::swap(aside.clouds, gClouds);
+  std::swap(aside.buildings, gBuildings);
+  std::swap(aside.bushes, gBushes);
+  std::swap(aside.stars, gStars);
 }
 
 void put_aside() {
-  aside.face = take(gFace);
-  aside.pipes = take(gPipes);
-  aside.ground = take(gGround);
-  aside.hud = take(gHud);
-  aside.menu = take(gMenu);
-  aside.clouds = take(gClouds);
-  aside.buildings = take(gBuildings);
-  aside.bushes = take(gBushes);
-  aside.stars = take(gStars);
+  swap_objects();
   aside.width = gWidth;
   aside.height = gHeight;
   aside.ground_line = bHeight;
@@ -69,15 +70,7 @@ void put_aside() {
 // were no new best of the player's.
 void bring_back(bool resized) {
   kill_objects();
-  gFace = aside.face;
-  gPipes = aside.pipes;
-  gGround = aside.ground;
-  gHud = aside.hud;
-  gMenu = aside.menu;
-  gClouds = aside.clouds;
-  gBuildings = aside.buildings;
-  gBushes = aside.bushes;
-  gStars = aside.stars;
+  swap_objects();
   if (!resized) {
     gWidth = aside.width;
     gHeight = aside.height;
